@@ -1,0 +1,84 @@
+#include "options.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseDouble(const char* text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text, &end);
+  return end && *end == '\0' && end != text;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "usage: shadeball [options]\n"
+         "  --help               show this text\n"
+         "  --frames N           run N frames, then exit\n"
+         "  --seed N             seed the random generator\n"
+         "  --fixed-dt SECONDS   every frame lasts exactly SECONDS (reproducible runs)\n"
+         "  --log FILE           append log lines to FILE\n"
+         "  --assets DIR         assets folder (default: assets beside the program)\n"
+         "  --data-dir DIR       folder for settings and analytics (default: the user's data folder)\n";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "shadeball: %s needs a value (see --help)\n", argv[i]);
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    auto bad = [&](const char* v) {
+      std::fprintf(stderr, "shadeball: bad value '%s' for %s (see --help)\n", v, std::string(arg).c_str());
+      return std::nullopt;
+    };
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--frames") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      if (!ParseNumber(v, o.frames) || o.frames < 0) return bad(v);
+    } else if (arg == "--seed") {
+      const char* v = value();
+      unsigned seed = 0;
+      if (!v) return std::nullopt;
+      if (!ParseNumber(v, seed)) return bad(v);
+      o.seed = seed;
+    } else if (arg == "--fixed-dt") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      if (!ParseDouble(v, o.fixedDt) || !(o.fixedDt > 0 && o.fixedDt <= 1)) return bad(v);
+    } else if (arg == "--log") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      o.logFile = v;
+    } else if (arg == "--assets") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      o.assetsDir = v;
+    } else if (arg == "--data-dir") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      o.dataDir = v;
+    } else {
+      std::fprintf(stderr, "shadeball: unknown option '%s' (see --help)\n", argv[i]);
+      return std::nullopt;
+    }
+  }
+  return o;
+}

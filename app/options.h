@@ -1,0 +1,18 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// What the command line asked for.
+struct Options {
+  bool help = false;
+  int frames = -1;                 // -1: run until the player quits
+  std::optional<unsigned> seed;
+  double fixedDt = 0;              // > 0: every frame lasts exactly this long
+  std::string logFile;
+  std::string assetsDir;           // default: "assets" beside the executable
+  std::string dataDir;             // default: SDL's preference folder
+};
+
+// Parses argv; on a bad option returns none after printing one clear line.
+std::optional<Options> ParseOptions(int argc, char** argv);
+const char* UsageText();

@@ -1,0 +1,10 @@
+# Every library comes from Debian's packages (see scripts/setup).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer SDL2_ttf)
+pkg_check_modules(GLDEPS REQUIRED IMPORTED_TARGET epoxy egl)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+find_package(box2d REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+find_package(Threads REQUIRED)

@@ -1,0 +1,97 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/coroutine.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+
+// Something attached to a game object. Hooks are called by the frame loop (see World).
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  const std::string& tag() const;
+  bool CompareTag(const std::string& t) const { return tag() == t; }
+  template <class T>
+  T* GetComponent() const;
+
+  // Whether this component takes part in the frame: its object is active in the
+  // hierarchy and, for a behaviour, it is enabled.
+  bool isLive() const { return live_; }
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnPreCull() {}
+  virtual void OnPostRender() {}
+  virtual void OnRenderObject() {}
+  virtual void OnBecameVisible() {}
+  virtual void OnBecameInvisible() {}
+  virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+  virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+  virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+
+ protected:
+  void OnDestroyRequested(bool immediate) override;
+  virtual bool EnabledSelf() const { return true; }
+  // Brings the component in or out of the frame after its object or its switch changed.
+  void RefreshLive();
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* gameObject_ = nullptr;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;
+  bool destroying_ = false;
+};
+
+// A component that can be switched on and off, and that can run routines.
+class Behaviour : public Component {
+ public:
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  bool isActiveAndEnabled() const { return isLive(); }
+
+  // Starts a routine; it runs at once up to its first wait. Returns its id.
+  int StartCoroutine(Coroutine routine);
+  void StopCoroutine(int id);
+  void StopAllCoroutines();
+  // Resumes the routines whose wait is over (called by the frame loop).
+  void ResumeCoroutines(bool fixedPhase);
+  bool HasCoroutines() const { return !routines_.empty(); }
+
+ protected:
+  bool EnabledSelf() const override { return enabled_; }
+
+ private:
+  struct Routine {
+    int id;
+    Coroutine coroutine;
+    bool stopped;
+  };
+  bool RunRoutine(std::size_t index, Coroutine running);  // false when the component died
+  void Prune();
+  bool enabled_ = true;
+  std::vector<Routine> routines_;
+  int nextRoutineId_ = 1;
+  int resuming_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "engine/core/coroutine.h"
+
+#include <exception>
+
+#include "engine/core/debug.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+void Coroutine::promise_type::unhandled_exception() {
+  // A routine that throws ends; the frame goes on.
+  try {
+    std::rethrow_exception(std::current_exception());
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string("routine ended by an exception: ") + e.what());
+  } catch (...) {
+    Debug::LogError("routine ended by an exception");
+  }
+  wait = WaitKind::Done;
+}
+
+std::suspend_always Coroutine::promise_type::await_transform(WaitForNextFrame) {
+  wait = WaitKind::NextFrame;
+  return {};
+}
+
+std::suspend_always Coroutine::promise_type::await_transform(WaitForFixedUpdate) {
+  wait = WaitKind::FixedStep;
+  return {};
+}
+
+std::suspend_always Coroutine::promise_type::await_transform(WaitForSeconds w) {
+  wait = WaitKind::ScaledSeconds;
+  until = Time::time + w.seconds;
+  return {};
+}
+
+std::suspend_always Coroutine::promise_type::await_transform(WaitForSecondsRealtime w) {
+  wait = WaitKind::RealSeconds;
+  until = Time::realtimeSinceStartup() + w.seconds;
+  return {};
+}
+
+Coroutine& Coroutine::operator=(Coroutine&& o) noexcept {
+  if (this != &o) {
+    if (handle_) handle_.destroy();
+    handle_ = std::exchange(o.handle_, {});
+  }
+  return *this;
+}
+
+Coroutine::~Coroutine() {
+  if (handle_) handle_.destroy();
+}
+
+bool Coroutine::Ready(bool fixedPhase) const {
+  if (done()) return false;
+  const promise_type& p = handle_.promise();
+  switch (p.wait) {
+    case WaitKind::FixedStep: return fixedPhase;
+    case WaitKind::NextFrame: return !fixedPhase;
+    case WaitKind::ScaledSeconds: return !fixedPhase && Time::time >= p.until;
+    case WaitKind::RealSeconds: return !fixedPhase && Time::realtimeSinceStartup() >= p.until;
+    case WaitKind::Done: return false;
+  }
+  return false;
+}
+
+void Coroutine::Resume() {
+  if (!done()) handle_.resume();
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "engine/core/resources.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/debug.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path& Root() {
+  static fs::path root = "assets";
+  return root;
+}
+}  // namespace
+
+void Resources::SetRoot(const fs::path& root) { Root() = root; }
+const fs::path& Resources::root() { return Root(); }
+
+bool Resources::IsSafePath(std::string_view path) {
+  if (path.empty() || path.find('\0') != std::string_view::npos) return false;
+  fs::path p(path);
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+  for (const auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
+std::optional<fs::path> Resources::Resolve(std::string_view path, std::initializer_list<std::string_view> extensions) {
+  if (!IsSafePath(path)) {
+    Debug::LogError("Resources: refused path '" + std::string(path) + "'");
+    return std::nullopt;
+  }
+  std::error_code ec;
+  fs::path rootDir = fs::weakly_canonical(Root(), ec);
+  for (std::string_view ext : extensions) {
+    fs::path candidate = Root() / (std::string(path) + std::string(ext));
+    if (!fs::is_regular_file(candidate, ec)) continue;
+    // A link inside the tree must not lead out of it.
+    fs::path real = fs::weakly_canonical(candidate, ec);
+    auto rel = real.lexically_relative(rootDir);
+    if (ec || rel.empty() || *rel.begin() == "..") {
+      Debug::LogError("Resources: refused path '" + std::string(path) + "'");
+      return std::nullopt;
+    }
+    return candidate;
+  }
+  Debug::LogError("Resources: not found '" + std::string(path) + "'");
+  return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+  auto file = Resolve(path, {"", ".json", ".txt"});
+  if (!file) return std::nullopt;
+  return ReadAllText(*file);
+}
+
+std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
+  auto text = LoadText(path);
+  if (!text) return std::nullopt;
+  auto parsed = nlohmann::json::parse(*text, nullptr, false);
+  if (parsed.is_discarded()) {
+    Debug::LogError("Resources: '" + std::string(path) + "' is not valid JSON");
+    return std::nullopt;
+  }
+  return parsed;
+}
+
+std::optional<std::string> ReadAllText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return buffer.str();
+}
+
+bool WriteAllTextAtomic(const fs::path& file, std::string_view text) {
+  fs::path temp = file;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      std::error_code ec;
+      fs::remove(temp, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temp, file, ec);
+  if (ec) {
+    fs::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

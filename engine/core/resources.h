@@ -1,0 +1,35 @@
+#pragma once
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+// Read-only assets by relative path below the assets root ("Languages/localizedText_en").
+// Absolute paths, ".." segments and anything that leaves the root are refused.
+class Resources {
+ public:
+  static void SetRoot(const std::filesystem::path& root);
+  static const std::filesystem::path& root();
+
+  // The file for a resource path, trying each extension in turn ("" tries the path as given).
+  // Refused and missing paths log an error and give none.
+  static std::optional<std::filesystem::path> Resolve(std::string_view path,
+                                                      std::initializer_list<std::string_view> extensions = {""});
+  // True for a path that may be resolved (relative, no "..", stays below the root); no logging.
+  static bool IsSafePath(std::string_view path);
+
+  static std::optional<std::string> LoadText(std::string_view path);
+  static std::optional<nlohmann::json> LoadJson(std::string_view path);
+};
+
+// Whole-file reading and writing of plain files (the persistent data folder).
+std::optional<std::string> ReadAllText(const std::filesystem::path& file);
+// Writes beside the target and renames over it, so the old file survives a failed write.
+bool WriteAllTextAtomic(const std::filesystem::path& file, std::string_view text);
+
+}  // namespace engine

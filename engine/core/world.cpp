@@ -1,0 +1,150 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+namespace {
+struct State {
+  std::vector<std::unique_ptr<GameObject>> owned;
+  std::vector<GameObject*> objects;
+  std::vector<Component*> live;          // holes (nullptr) while a walk is running
+  std::vector<Component*> pendingStart;
+  std::vector<Ref<GameObject>> destroyObjects;
+  std::vector<Ref<Component>> destroyComponents;
+  int walking = 0;
+  bool liveHoles = false;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+void Compact(std::vector<Component*>& v) { v.erase(std::remove(v.begin(), v.end(), nullptr), v.end()); }
+}  // namespace
+
+const std::vector<GameObject*>& World::Objects() { return S().objects; }
+std::vector<Component*>& World::LiveList() { return S().live; }
+
+void World::BeginWalk() { ++S().walking; }
+
+void World::EndWalk() {
+  State& s = S();
+  if (--s.walking == 0 && s.liveHoles) {
+    Compact(s.live);
+    s.liveHoles = false;
+  }
+}
+
+void World::Add(std::unique_ptr<GameObject> go) {
+  S().objects.push_back(go.get());
+  S().owned.push_back(std::move(go));
+}
+
+void World::Remove(GameObject* go) {
+  State& s = S();
+  s.objects.erase(std::remove(s.objects.begin(), s.objects.end(), go), s.objects.end());
+  auto it = std::find_if(s.owned.begin(), s.owned.end(), [go](auto& p) { return p.get() == go; });
+  if (it == s.owned.end()) return;
+  std::unique_ptr<GameObject> dying = std::move(*it);
+  s.owned.erase(it);
+}
+
+void World::MarkForDestroy(GameObject* go) { S().destroyObjects.emplace_back(go); }
+void World::MarkForDestroy(Component* c) { S().destroyComponents.emplace_back(c); }
+
+void World::AddLive(Component* c) { S().live.push_back(c); }
+
+void World::RemoveLive(Component* c) {
+  State& s = S();
+  auto it = std::find(s.live.begin(), s.live.end(), c);
+  if (it == s.live.end()) return;
+  if (s.walking > 0) {
+    *it = nullptr;
+    s.liveHoles = true;
+  } else {
+    s.live.erase(it);
+  }
+  std::replace(s.pendingStart.begin(), s.pendingStart.end(), c, static_cast<Component*>(nullptr));
+}
+
+void World::AddPendingStart(Component* c) { S().pendingStart.push_back(c); }
+
+void World::CallPendingStarts() {
+  State& s = S();
+  // Index walk: a Start may bring more components alive, and they start in this call too.
+  for (std::size_t i = 0; i < s.pendingStart.size(); ++i) {
+    Component* c = s.pendingStart[i];
+    if (!c || c->started_ || !c->isLive()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  s.pendingStart.clear();
+}
+
+void World::ResumeRoutines(bool fixedPhase) {
+  World::ForEachLive([fixedPhase](Component* c) {
+    if (auto* b = dynamic_cast<Behaviour*>(c); b && b->HasCoroutines()) b->ResumeCoroutines(fixedPhase);
+  });
+}
+
+void World::FixedUpdate() {
+  ForEachLive([](Component* c) {
+    if (c->started_) c->FixedUpdate();
+  });
+}
+
+void World::Update() {
+  ForEachLive([](Component* c) {
+    if (c->started_) c->Update();
+  });
+  ResumeRoutines(false);
+}
+
+void World::LateUpdate() {
+  ForEachLive([](Component* c) {
+    if (c->started_) c->LateUpdate();
+  });
+}
+
+void World::OnRenderObject() {
+  ForEachLive([](Component* c) { c->OnRenderObject(); });
+}
+
+void World::EndOfFrame() {
+  State& s = S();
+  // Destroying may mark more objects (OnDestroy hooks); loop until none is left.
+  while (!s.destroyComponents.empty() || !s.destroyObjects.empty()) {
+    auto components = std::move(s.destroyComponents);
+    s.destroyComponents.clear();
+    for (auto& c : components) Object::DestroyImmediate(c.get());
+    auto objects = std::move(s.destroyObjects);
+    s.destroyObjects.clear();
+    for (auto& go : objects) Object::DestroyImmediate(go.get());
+  }
+}
+
+void World::Clear() {
+  State& s = S();
+  while (!s.objects.empty()) {
+    GameObject* root = s.objects.front()->transform()->root()->gameObject();
+    Object::DestroyImmediate(root);
+  }
+  s.destroyObjects.clear();
+  s.destroyComponents.clear();
+  s.pendingStart.clear();
+}
+
+void World::ClearScene() {
+  State& s = S();
+  std::vector<Ref<GameObject>> roots;
+  for (GameObject* go : s.objects)
+    if (!go->transform()->parent() && !go->keptAcrossLoads()) roots.emplace_back(go);
+  for (auto& r : roots) Object::DestroyImmediate(r.get());
+}
+
+}  // namespace engine
+
