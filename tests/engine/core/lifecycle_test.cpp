@@ -1,0 +1,181 @@
+#include <string>
+#include <vector>
+
+#include "core_fixture.h"
+#include "engine/core/game_object.h"
+#include "engine/core/player_loop.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> calls;
+
+// Records every hook it receives as "name:Hook".
+class Probe : public Behaviour {
+ public:
+  std::string label = "probe";
+  void Awake() override { calls.push_back(label + ":Awake"); }
+  void OnEnable() override { calls.push_back(label + ":OnEnable"); }
+  void Start() override { calls.push_back(label + ":Start"); }
+  void Update() override { calls.push_back(label + ":Update"); }
+  void LateUpdate() override { calls.push_back(label + ":LateUpdate"); }
+  void OnDisable() override { calls.push_back(label + ":OnDisable"); }
+  void OnDestroy() override { calls.push_back(label + ":OnDestroy"); }
+};
+
+class LateProbe : public Probe {
+ public:
+  LateProbe() { label = "late"; }
+};
+
+// Adds a second probe to its object during its first Update.
+class Spawner : public Behaviour {
+ public:
+  void Update() override {
+    if (spawned) return;
+    spawned = true;
+    calls.push_back("spawner:Update");
+    gameObject()->AddComponent<LateProbe>();
+  }
+  bool spawned = false;
+};
+
+class LifecycleTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    calls.clear();
+  }
+};
+
+TEST_F(LifecycleTest, AwakeAndOnEnableAtOnceStartBeforeFirstUpdate) {
+  auto* go = GameObject::Create("a");
+  go->AddComponent<Probe>();
+  EXPECT_EQ(calls, (std::vector<std::string>{"probe:Awake", "probe:OnEnable"}));
+  PlayerLoop::RunFrame();
+  PlayerLoop::RunFrame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"probe:Awake", "probe:OnEnable", "probe:Start", "probe:Update",
+                                             "probe:LateUpdate", "probe:Update", "probe:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsFirstUpdate) {
+  auto* go = GameObject::Create("a");
+  go->AddComponent<Spawner>();
+  PlayerLoop::RunFrame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"spawner:Update", "late:Awake", "late:OnEnable"}));
+  calls.clear();
+  PlayerLoop::RunFrame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"late:Start", "late:Update", "late:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectDefersAwakeAndDisabledGetsNoUpdates) {
+  auto* go = GameObject::Create("a");
+  go->SetActive(false);
+  auto* p = go->AddComponent<Probe>();
+  PlayerLoop::RunFrame();
+  EXPECT_TRUE(calls.empty());
+  go->SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"probe:Awake", "probe:OnEnable"}));
+  p->SetEnabled(false);
+  calls.clear();
+  PlayerLoop::RunFrame();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(p->isActiveAndEnabled());
+}
+
+TEST_F(LifecycleTest, SetActiveFalseSendsOnDisableDownTheHierarchy) {
+  auto* parent = GameObject::Create("parent");
+  auto* child = GameObject::Create("child");
+  child->transform()->SetParent(parent->transform());
+  parent->AddComponent<Probe>()->label = "p";
+  child->AddComponent<Probe>()->label = "c";
+  calls.clear();
+  parent->SetActive(false);
+  EXPECT_EQ(calls, (std::vector<std::string>{"p:OnDisable", "c:OnDisable"}));
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_EQ(GameObject::Find("child"), nullptr);  // Find sees active objects only
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadAsNone) {
+  auto* go = GameObject::Create("doomed");
+  auto* p = go->AddComponent<Probe>();
+  Ref<GameObject> goRef(go);
+  Ref<Probe> probeRef(p);
+  Object::Destroy(go);
+  EXPECT_TRUE(goRef);  // still there until the frame ends
+  PlayerLoop::RunFrame();
+  EXPECT_FALSE(goRef);
+  EXPECT_FALSE(probeRef);
+  EXPECT_EQ(probeRef.get(), nullptr);
+  EXPECT_EQ(calls.back(), "probe:OnDestroy");
+  EXPECT_EQ(GameObject::Find("doomed"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyImmediateTakesChildrenAndComponentsAtOnce) {
+  auto* parent = GameObject::Create("parent");
+  auto* child = GameObject::Create("child");
+  child->transform()->SetParent(parent->transform());
+  Ref<Probe> childProbe(child->AddComponent<Probe>());
+  Object::DestroyImmediate(parent);
+  EXPECT_FALSE(childProbe);
+  EXPECT_TRUE(World::Objects().empty());
+}
+
+// Destroys another object from inside Update while the walk is running.
+class Killer : public Behaviour {
+ public:
+  Ref<GameObject> victim;
+  void Update() override { Object::DestroyImmediate(victim.get()); }
+};
+
+TEST_F(LifecycleTest, DestroyingAnotherObjectDuringTheUpdateWalkIsSafe) {
+  auto* killerObj = GameObject::Create("killer");
+  auto* victim = GameObject::Create("victim");
+  victim->AddComponent<Probe>();
+  killerObj->AddComponent<Killer>()->victim = victim;
+  PlayerLoop::RunFrame();
+  EXPECT_EQ(GameObject::Find("victim"), nullptr);
+  PlayerLoop::RunFrame();
+}
+
+TEST_F(LifecycleTest, FindByTagAndType) {
+  auto* a = GameObject::Create("a");
+  a->tag = "Ball";
+  a->AddComponent<Probe>();
+  auto* b = GameObject::Create("b");
+  b->tag = "Ball";
+  EXPECT_EQ(GameObject::FindWithTag("Ball"), a);
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Ball").size(), 2u);
+  EXPECT_EQ(FindObjectOfType<Probe>(), a->GetComponent<Probe>());
+  b->AddComponent<Probe>();
+  EXPECT_EQ(FindObjectsOfType<Probe>().size(), 2u);
+  b->SetActive(false);
+  EXPECT_EQ(FindObjectsOfType<Probe>().size(), 1u);
+}
+
+// A registry of enabled members, kept the way lighting components keep theirs.
+class Member : public Behaviour {
+ public:
+  static inline std::vector<Member*> list;
+  void OnEnable() override { list.push_back(this); }
+  void OnDisable() override { std::erase(list, this); }
+};
+
+TEST_F(LifecycleTest, RegistryOrderIsEnablingOrder) {
+  Member::list.clear();
+  auto* a = GameObject::Create("a")->AddComponent<Member>();
+  auto* b = GameObject::Create("b")->AddComponent<Member>();
+  auto* c = GameObject::Create("c")->AddComponent<Member>();
+  EXPECT_EQ(Member::list, (std::vector<Member*>{a, b, c}));
+  a->SetEnabled(false);
+  b->gameObject()->SetActive(false);
+  a->SetEnabled(true);
+  b->gameObject()->SetActive(true);
+  EXPECT_EQ(Member::list, (std::vector<Member*>{c, a, b}));
+  Object::DestroyImmediate(c->gameObject());
+  EXPECT_EQ(Member::list, (std::vector<Member*>{a, b}));
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include <cmath>
+
+#include "core_fixture.h"
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/player_loop.h"
+#include "engine/core/random.h"
+
+using namespace engine;
+
+namespace {
+
+class SceneTest : public CoreTest {};
+
+TEST_F(SceneTest, LoadReplacesTheSceneAtEndOfFrameAndKeepsMarkedObjects) {
+  SceneManager::RegisterScene("One", [] { GameObject::Create("fromOne"); });
+  SceneManager::RegisterScene("Two", [] { GameObject::Create("fromTwo"); });
+  SceneManager::LoadScene("One");
+  PlayerLoop::RunFrame();
+  ASSERT_NE(GameObject::Find("fromOne"), nullptr);
+  auto* kept = GameObject::Create("kept");
+  auto* keptChild = GameObject::Create("keptChild");
+  keptChild->transform()->SetParent(kept->transform());
+  Object::DontDestroyOnLoad(kept);
+  Ref<GameObject> one(GameObject::Find("fromOne"));
+
+  SceneManager::LoadScene("Two");
+  EXPECT_TRUE(one);  // not before the frame ends
+  PlayerLoop::RunFrame();
+  EXPECT_FALSE(one);
+  EXPECT_NE(GameObject::Find("fromTwo"), nullptr);
+  EXPECT_NE(GameObject::Find("kept"), nullptr);
+  EXPECT_NE(GameObject::Find("keptChild"), nullptr);
+  EXPECT_EQ(SceneManager::GetActiveSceneName(), "Two");
+}
+
+TEST_F(SceneTest, UnknownSceneIsAnErrorAndChangesNothing) {
+  SceneManager::RegisterScene("One", [] { GameObject::Create("fromOne"); });
+  SceneManager::LoadScene("One");
+  PlayerLoop::RunFrame();
+  LogCapture log;
+  SceneManager::LoadScene("Nowhere");
+  PlayerLoop::RunFrame();
+  EXPECT_EQ(log.Count(LogType::Error), 1);
+  EXPECT_TRUE(log.Contains("Nowhere"));
+  EXPECT_NE(GameObject::Find("fromOne"), nullptr);
+  EXPECT_EQ(SceneManager::GetActiveSceneName(), "One");
+}
+
+class FixedCounter : public Behaviour {
+ public:
+  int fixed = 0;
+  void FixedUpdate() override { ++fixed; }
+};
+
+TEST_F(SceneTest, FixedStepsFollowScaledTime) {
+  struct Case {
+    double frame;
+    float scale;
+    int frames;
+    int expectedSteps;
+  };
+  for (Case c : {Case{0.02, 1, 10, 10}, Case{0.01, 1, 10, 5}, Case{0.04, 1, 5, 10}, Case{0.02, 0.5f, 10, 5},
+                 Case{0.02, 0, 10, 0}}) {
+    Reset();
+    Time::UseFixedFrameTime(c.frame);
+    Time::timeScale = c.scale;
+    auto* counter = GameObject::Create("c")->AddComponent<FixedCounter>();
+    for (int i = 0; i < c.frames; ++i) PlayerLoop::RunFrame();
+    EXPECT_EQ(counter->fixed, c.expectedSteps) << "frame " << c.frame << " scale " << c.scale;
+  }
+}
+
+TEST_F(SceneTest, TimeScaleZeroStopsScaledTimeOnly) {
+  Time::UseFixedFrameTime(0.05);
+  PlayerLoop::RunFrame();
+  Time::timeScale = 0;
+  float scaled = Time::time;
+  float real = Time::realtimeSinceStartup();
+  float unscaled = Time::unscaledTime;
+  for (int i = 0; i < 20; ++i) PlayerLoop::RunFrame();
+  EXPECT_EQ(Time::time, scaled);
+  EXPECT_EQ(Time::deltaTime, 0.0f);
+  EXPECT_NEAR(Time::realtimeSinceStartup() - real, 1.0f, 1e-4);
+  EXPECT_NEAR(Time::unscaledTime - unscaled, 1.0f, 1e-4);
+  EXPECT_NEAR(Time::unscaledDeltaTime, 0.05f, 1e-6);
+}
+
+TEST(RandomTest, RangesStayInsideTheirBounds) {
+  Random::InitState(7);
+  bool sawMin = false, sawMaxMinusOne = false;
+  for (int i = 0; i < 2000; ++i) {
+    int v = Random::Range(0, 3);
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 3);
+    sawMin |= v == 0;
+    sawMaxMinusOne |= v == 2;
+    float f = Random::Range(-1.0f, 1.0f);
+    ASSERT_GE(f, -1.0f);
+    ASSERT_LE(f, 1.0f);
+  }
+  EXPECT_TRUE(sawMin && sawMaxMinusOne);
+  EXPECT_EQ(Random::Range(5, 5), 5);  // empty range gives its start
+}
+
+TEST(RandomTest, SameSeedSameSequence) {
+  Random::InitState(42);
+  int a = Random::Range(0, 1000000);
+  float b = Random::value();
+  Random::InitState(42);
+  EXPECT_EQ(Random::Range(0, 1000000), a);
+  EXPECT_EQ(Random::value(), b);
+}
+
+TEST(TransformTest, WorldAndLocalSpaces) {
+  World::Clear();
+  auto* parent = GameObject::Create("parent");
+  auto* child = GameObject::Create("child");
+  parent->transform()->SetPosition({10, 0, 0});
+  parent->transform()->SetEulerAngles({0, 0, 90});
+  parent->transform()->SetLocalScale({2, 2, 1});
+  child->transform()->SetParent(parent->transform(), false);
+  child->transform()->SetLocalPosition({1, 0, 0});
+  Vector3 p = child->transform()->position();
+  EXPECT_NEAR(p.x, 10, 1e-5);
+  EXPECT_NEAR(p.y, 2, 1e-5);
+  Vector3 back = parent->transform()->InverseTransformPoint(p);
+  EXPECT_NEAR(back.x, 1, 1e-5);
+  EXPECT_NEAR(back.y, 0, 1e-5);
+  EXPECT_EQ(child->transform()->lossyScale(), (Vector3{2, 2, 1}));
+  child->transform()->SetEulerAngles({0, 0, -30});
+  EXPECT_NEAR(child->transform()->eulerAngles().z, 330, 1e-3);
+  // Re-parenting keeps the world place by default.
+  child->transform()->SetParent(nullptr);
+  EXPECT_NEAR(child->transform()->position().y, 2, 1e-5);
+  World::Clear();
+}
+
+}  // namespace
