@@ -1,0 +1,247 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "engine/core/application.h"
+#include "engine/core/debug.h"
+#include "game/services/analytics/analytics.h"
+#include "game/services/analytics/http_post.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One-shot HTTP collector on a loopback port. It answers only once `release` is fulfilled,
+// so a test can show that the game never waits for it.
+class Collector {
+ public:
+  explicit Collector(int status) : status_(status) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(fd_, 4);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~Collector() {
+    if (!released_) Release();
+    thread_.join();
+    ::close(fd_);
+  }
+  int port() const { return port_; }
+  void Release() {
+    released_ = true;
+    release_.set_value();
+  }
+  // The whole request as received.
+  std::string Request() { return request_.get_future().get(); }
+
+ private:
+  void Serve() {
+    int client = ::accept(fd_, nullptr, nullptr);
+    std::string got;
+    char buf[4096];
+    // Read the head, then as many body bytes as it announces.
+    while (true) {
+      ssize_t n = ::recv(client, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      got.append(buf, static_cast<std::size_t>(n));
+      auto head = got.find("\r\n\r\n");
+      if (head == std::string::npos) continue;
+      auto cl = got.find("Content-Length: ");
+      std::size_t length = cl == std::string::npos ? 0 : std::stoul(got.substr(cl + 16));
+      if (got.size() >= head + 4 + length) break;
+    }
+    release_.get_future().wait();
+    std::string answer = "HTTP/1.1 " + std::to_string(status_) + " X\r\nContent-Length: 0\r\n\r\n";
+    ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+    ::close(client);
+    request_.set_value(got);
+  }
+  int status_;
+  int fd_ = -1;
+  int port_ = 0;
+  bool released_ = false;
+  std::promise<void> release_;
+  std::promise<std::string> request_;
+  std::thread thread_;
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<nlohmann::json> ReadLines(const fs::path& p) {
+  std::vector<nlohmann::json> out;
+  std::istringstream in(ReadFile(p));
+  for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+  return out;
+}
+
+class AnalyticsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(::testing::TempDir()) / ("analytics_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    engine::Application::SetPersistentDataPath(dir);
+    Analytics::SetEndpoint("");
+    Analytics::Flush();  // nothing left over from another test
+  }
+  void TearDown() override {
+    Analytics::Shutdown();
+    Analytics::SetEndpoint("");
+    fs::remove_all(dir);
+  }
+  fs::path file() const { return dir / Analytics::kFileName; }
+  fs::path dir;
+};
+
+TEST_F(AnalyticsTest, FlushAppendsOneCompactObjectPerEvent) {
+  Analytics::SendEvent("game_started");
+  Analytics::SendEvent("game_finished");
+  EXPECT_FALSE(fs::exists(file())) << "nothing is written before a flush";
+  Analytics::Flush();
+  Analytics::SendEvent("game_exit");
+  Analytics::Flush();
+  Analytics::Flush();  // an empty queue writes nothing
+
+  auto lines = ReadLines(file());
+  ASSERT_EQ(lines.size(), 3u);
+  const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
+  const char* names[] = {"game_started", "game_finished", "game_exit"};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].size(), 3u) << "only event, time and run";
+    EXPECT_EQ(lines[i]["event"], names[i]);
+    EXPECT_TRUE(std::regex_match(lines[i]["time"].get<std::string>(), iso)) << lines[i]["time"];
+    EXPECT_EQ(lines[i]["run"], Analytics::runId());
+  }
+  EXPECT_TRUE(std::regex_match(Analytics::runId(), std::regex("[0-9a-f]{32}")));
+  EXPECT_EQ(ReadFile(file()).find(": "), std::string::npos) << "compact lines";
+  EXPECT_EQ(Analytics::queuedCount(), 0u);
+}
+
+TEST_F(AnalyticsTest, UnwritableFolderIsOneWarningAndPlayGoesOn) {
+  fs::create_directories(dir);
+  std::ofstream(dir / "blocker") << "a file where a folder should be";
+  engine::Application::SetPersistentDataPath(dir / "blocker" / "data");
+  engine::LogCapture log;
+  for (int i = 0; i < 3; ++i) {
+    Analytics::SendEvent("game_started");
+    Analytics::Flush();
+  }
+  EXPECT_EQ(log.CountContaining("analytics: cannot append"), 1);
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+  EXPECT_EQ(Analytics::queuedCount(), 0u);
+}
+
+TEST_F(AnalyticsTest, BatchIsPostedInTheBackgroundAndKeptInTheFile) {
+  Collector collector(200);
+  Analytics::SetEndpoint("http://127.0.0.1:" + std::to_string(collector.port()) + "/collect");
+  engine::LogCapture log;
+  Analytics::SendEvent("game_started");
+  Analytics::Flush();  // returns while the collector still holds its answer back
+  collector.Release();
+  std::string request = collector.Request();
+  Analytics::Shutdown();
+
+  std::string lines = ReadFile(file());
+  EXPECT_TRUE(request.starts_with("POST /collect HTTP/1.1\r\n")) << request;
+  EXPECT_NE(request.find("Content-Type: application/x-ndjson\r\n"), std::string::npos);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(request.ends_with("\r\n\r\n" + lines)) << request;
+  EXPECT_EQ(log.Count(engine::LogType::Warning), 0);
+}
+
+TEST_F(AnalyticsTest, FailedPostIsAWarningAndEventsStayInTheFile) {
+  // A port that nobody listens on: bind one, then close it.
+  int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  ::getsockname(probe, reinterpret_cast<sockaddr*>(&addr), &len);
+  int closedPort = ntohs(addr.sin_port);
+  ::close(probe);
+
+  Collector failing(500);
+  failing.Release();
+  struct Case {
+    int port;
+    const char* expected;
+  } cases[] = {{failing.port(), "HTTP 500"}, {closedPort, "cannot connect"}};
+  for (const Case& c : cases) {
+    engine::LogCapture log;
+    Analytics::SetEndpoint("http://127.0.0.1:" + std::to_string(c.port) + "/");
+    Analytics::SendEvent("game_finished");
+    Analytics::Flush();
+    Analytics::Shutdown();
+    EXPECT_EQ(log.CountContaining("analytics: posting events failed"), 1) << c.expected;
+    EXPECT_TRUE(log.Contains(c.expected)) << c.expected;
+  }
+  EXPECT_EQ(ReadLines(file()).size(), 2u);
+}
+
+TEST_F(AnalyticsTest, EndpointThatIsNotPlainHttpIsIgnoredWithAWarning) {
+  Analytics::SetEndpoint("https://collector.example/in");
+  engine::LogCapture log;
+  Analytics::SendEvent("main_menu");
+  Analytics::Flush();
+  Analytics::Flush();
+  Analytics::SendEvent("main_menu");
+  Analytics::Flush();
+  EXPECT_EQ(log.CountContaining("analytics: the endpoint is not"), 1);
+  EXPECT_EQ(ReadLines(file()).size(), 2u);
+}
+
+TEST(HttpUrl, AcceptsOnlyPlainHttpWithASafeHostPortAndPath) {
+  struct Case {
+    const char* url;
+    bool ok;
+    const char* host;
+    int port;
+    const char* path;
+  } cases[] = {
+      {"http://example.com", true, "example.com", 80, "/"},
+      {"http://127.0.0.1:8080/collect?k=v", true, "127.0.0.1", 8080, "/collect?k=v"},
+      {"http://collector-1.local:1/", true, "collector-1.local", 1, "/"},
+      {"https://example.com/", false, "", 0, ""},
+      {"ftp://example.com/", false, "", 0, ""},
+      {"http://", false, "", 0, ""},
+      {"http://:80/", false, "", 0, ""},
+      {"http://user:pw@example.com/", false, "", 0, ""},
+      {"http://example.com:0/", false, "", 0, ""},
+      {"http://example.com:65536/", false, "", 0, ""},
+      {"http://example.com:80x/", false, "", 0, ""},
+      {"http://example.com/a b", false, "", 0, ""},
+      {"http://example.com/a\r\nX-Injected: 1", false, "", 0, ""},
+  };
+  for (const Case& c : cases) {
+    auto url = ParseHttpUrl(c.url);
+    ASSERT_EQ(url.has_value(), c.ok) << c.url;
+    if (!url) continue;
+    EXPECT_EQ(url->host, c.host);
+    EXPECT_EQ(url->port, c.port);
+    EXPECT_EQ(url->path, c.path);
+  }
+}
+
+}  // namespace
