@@ -10,8 +10,11 @@
 #include "engine/core/player_loop.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "game/scenes/scenes.h"
+#include "game/services/analytics/analytics.h"
 #include "options.h"
 
 namespace {
@@ -32,6 +35,20 @@ void Configure(const Options& o, const char* argv0) {
   if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
   if (o.seed) engine::Random::InitState(*o.seed);
   if (o.fixedDt > 0) engine::Time::UseFixedFrameTime(o.fixedDt);
+}
+
+// Builds the first scene before the first frame: the one asked for, else the menu.
+bool StartScene(const Options& o) {
+  RegisterScenes();
+  if (o.mode) GlobalGameState::gGameMode = *o.mode;
+  std::string name = !o.scene.empty() ? o.scene : engine::SceneManager::HasScene("Menu") ? "Menu" : "InGame";
+  if (!engine::SceneManager::HasScene(name)) {
+    std::fprintf(stderr, "shadeball: unknown scene '%s'\n", name.c_str());
+    return false;
+  }
+  engine::SceneManager::LoadScene(name);
+  engine::SceneManager::ProcessPendingLoad();
+  return true;
 }
 
 void RunLoop(const Options& o) {
@@ -56,8 +73,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   Configure(*options, argv[0]);
+  if (!StartScene(*options)) return 2;
   RunLoop(*options);
   engine::World::Clear();
+  Analytics::Shutdown();
   engine::Debug::CloseLogFile();
   return 0;
 }

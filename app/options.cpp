@@ -29,7 +29,9 @@ const char* UsageText() {
          "  --fixed-dt SECONDS   every frame lasts exactly SECONDS (reproducible runs)\n"
          "  --log FILE           append log lines to FILE\n"
          "  --assets DIR         assets folder (default: assets beside the program)\n"
-         "  --data-dir DIR       folder for settings and analytics (default: the user's data folder)\n";
+         "  --data-dir DIR       folder for settings and analytics (default: the user's data folder)\n"
+         "  --scene NAME         start in scene NAME (Menu, InGame)\n"
+         "  --mode single|multi  match against the computer or two players (default: none chosen)\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
@@ -75,6 +77,16 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       const char* v = value();
       if (!v) return std::nullopt;
       o.dataDir = v;
+    } else if (arg == "--scene") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      o.scene = v;
+    } else if (arg == "--mode") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      std::string_view m = v;
+      if (m != "single" && m != "multi") return bad(v);
+      o.mode = m == "single" ? GameMode::SINGLEPLAYER : GameMode::MULTIPLAYER;
     } else {
       std::fprintf(stderr, "shadeball: unknown option '%s' (see --help)\n", argv[i]);
       return std::nullopt;

@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "game/gameplay/global_game_state.h"
+
 // What the command line asked for.
 struct Options {
   bool help = false;
@@ -11,6 +13,8 @@ struct Options {
   std::string logFile;
   std::string assetsDir;           // default: "assets" beside the executable
   std::string dataDir;             // default: SDL's preference folder
+  std::string scene;               // default: the first scene of the game
+  std::optional<GameMode> mode;    // default: left to the menu (NONE)
 };
 
 // Parses argv; on a bad option returns none after printing one clear line.

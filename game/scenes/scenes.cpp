@@ -1,0 +1,6 @@
+#include "game/scenes/scenes.h"
+
+#include "engine/core/scene_manager.h"
+#include "game/scenes/in_game_scene.h"
+
+void RegisterScenes() { engine::SceneManager::RegisterScene("InGame", BuildInGameScene); }
