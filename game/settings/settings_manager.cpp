@@ -1,0 +1,49 @@
+#include "game/settings/settings_manager.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/application.h"
+#include "engine/core/debug.h"
+#include "engine/core/resources.h"
+
+void SettingsManager::Awake() {
+  Singleton<SettingsManager>::Awake();
+  SetPaths();
+  LoadData();
+}
+
+void SettingsManager::SetPaths() {
+  std::string folder = engine::Application::persistentDataPath().string();
+  // The platform folder may already end in a separator; the file name always follows one "/".
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  persistentPath = folder + "/" + "settings.json";
+}
+
+void SettingsManager::LoadData() {
+  engine::Debug::Log("Load Data at " + persistentPath);
+  data = SettingsData{};
+  std::error_code ec;
+  if (!std::filesystem::exists(persistentPath, ec)) return;
+  // A broken file is left as it is: the defaults serve this run, and the next save replaces it.
+  auto text = engine::ReadAllText(persistentPath);
+  if (!text) {
+    engine::Debug::LogWarning("Cannot read settings file " + persistentPath + "; using the default settings");
+    return;
+  }
+  std::string problems;
+  auto loaded = SettingsData::FromJson(*text, &problems);
+  if (!loaded) {
+    engine::Debug::LogWarning("Settings file " + persistentPath + " is not a settings object; using the default settings");
+    return;
+  }
+  if (!problems.empty())
+    engine::Debug::LogWarning("Settings file " + persistentPath + ": " + problems);
+  data = *loaded;
+}
+
+bool SettingsManager::SaveData() {
+  if (engine::WriteAllTextAtomic(persistentPath, data.ToJson())) return true;
+  engine::Debug::LogError("Cannot write settings file " + persistentPath + "; the previous file is kept");
+  return false;
+}

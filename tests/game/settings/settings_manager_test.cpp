@@ -1,0 +1,143 @@
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../game_fixture.h"
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "game/settings/settings_apply.h"
+#include "game/settings/settings_manager.h"
+
+using engine::LogCapture;
+using engine::LogType;
+
+namespace {
+
+class SettingsTest : public GameTest {
+ protected:
+  std::filesystem::path SettingsFile() const { return dataDir / "settings.json"; }
+};
+
+const char* const kDefaultBytes = R"({"lang":-1,"fullscreen":true,"vsync":true,"volume":0.75})";
+
+TEST_F(SettingsTest, NoFileGivesDefaultsAndLeavesNoFile) {
+  LogCapture log;
+  SettingsManager* manager = SettingsManager::Instance();
+  EXPECT_EQ(manager->gameObject()->name, "SettingsManager");
+  EXPECT_EQ(manager->persistentPath, dataDir.string() + "/settings.json");
+  EXPECT_EQ(manager->data, SettingsData{});
+  EXPECT_TRUE(log.Contains("Load Data at " + manager->persistentPath));
+  EXPECT_EQ(log.Count(LogType::Warning), 0);
+  EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+}
+
+TEST_F(SettingsTest, PathUsesOneForwardSlashAfterAFolderEndingInASeparator) {
+  engine::Application::SetPersistentDataPath(dataDir.string() + "/");
+  EXPECT_EQ(SettingsManager::Instance()->persistentPath, dataDir.string() + "/settings.json");
+}
+
+TEST_F(SettingsTest, DefaultsAreSavedAsOneCompactLineInKeyOrder) {
+  ASSERT_TRUE(SettingsManager::Instance()->SaveData());
+  EXPECT_EQ(ReadFile(SettingsFile()), kDefaultBytes);
+  EXPECT_FALSE(std::filesystem::exists(dataDir / "settings.json.tmp"));
+}
+
+TEST_F(SettingsTest, SaveThenLoadRoundTrips) {
+  const std::vector<SettingsData> cases = {
+      {-1, true, true, 0.75f}, {2, false, false, 0.3f}, {0, true, false, 0.0f}, {7, false, true, 1.0f}};
+  SettingsManager* manager = SettingsManager::Instance();
+  for (const SettingsData& data : cases) {
+    manager->data = data;
+    ASSERT_TRUE(manager->SaveData());
+    manager->data = SettingsData{5, !data.fullscreen, !data.vsync, 0.5f};
+    manager->LoadData();
+    EXPECT_EQ(manager->data, data) << ReadFile(SettingsFile());
+  }
+}
+
+TEST_F(SettingsTest, UnreadableFilesGiveDefaultsAndStayUntouched) {
+  std::mt19937 random(8);
+  std::string noise(256, '\0');
+  for (char& c : noise) c = static_cast<char>(random() & 0xff);
+  const std::vector<std::string> cases = {R"({"lang":3,"fullscreen":fal)", noise, "[1,2,3]", "", "\"settings\""};
+  for (const std::string& bytes : cases) {
+    WriteFile(SettingsFile(), bytes);
+    LogCapture log;
+    SettingsManager* manager = SettingsManager::Instance();
+    EXPECT_EQ(manager->data, SettingsData{});
+    EXPECT_EQ(log.Count(LogType::Warning), 1);
+    EXPECT_TRUE(log.Contains(manager->persistentPath));
+    EXPECT_EQ(ReadFile(SettingsFile()), bytes);
+    engine::World::Clear();
+  }
+}
+
+TEST_F(SettingsTest, MissingKeysTakeDefaultsAndBadValuesAreReported) {
+  struct Case {
+    std::string bytes;
+    SettingsData expected;
+    int warnings;
+  };
+  const std::vector<Case> cases = {
+      {R"({"volume":0.5})", {-1, true, true, 0.5f}, 0},
+      {R"({"vsync":false,"extra":1,"lang":2})", {2, true, false, 0.75f}, 0},
+      {R"({"fullscreen":"yes","volume":7})", {-1, true, true, 1.0f}, 1},
+      {R"({"lang":1e12,"volume":-3})", {-1, true, true, 0.0f}, 1},
+      {R"({"lang":1.5,"volume":"loud"})", {-1, true, true, 0.75f}, 1},
+  };
+  for (const Case& c : cases) {
+    WriteFile(SettingsFile(), c.bytes);
+    LogCapture log;
+    EXPECT_EQ(SettingsManager::Instance()->data, c.expected) << c.bytes;
+    EXPECT_EQ(log.Count(LogType::Warning), c.warnings) << c.bytes;
+    engine::World::Clear();
+  }
+}
+
+TEST_F(SettingsTest, FailedSaveIsAnErrorAndKeepsTheOldFile) {
+  WriteFile(SettingsFile(), R"({"lang":4})");
+  std::filesystem::create_directories(dataDir / "settings.json.tmp");  // the temporary cannot be written
+  SettingsManager* manager = SettingsManager::Instance();
+  manager->data.volume = 0.2f;
+  LogCapture log;
+  EXPECT_FALSE(manager->SaveData());
+  EXPECT_EQ(log.Count(LogType::Error), 1);
+  EXPECT_EQ(ReadFile(SettingsFile()), R"({"lang":4})");
+}
+
+TEST_F(SettingsTest, DuplicateDestroysItsOwnObjectAndTheFirstStays) {
+  WriteFile(SettingsFile(), kDefaultBytes);
+  LogCapture log;
+  SettingsManager* first = SettingsManager::Instance();
+  first->data.volume = 0.1f;
+  engine::Ref<engine::GameObject> duplicate = engine::GameObject::Create("LaterScene");
+  duplicate->AddComponent<SettingsManager>();
+  EXPECT_EQ(log.CountContaining("Load Data at "), 2);
+  RunFrames(1);
+  EXPECT_FALSE(duplicate);
+  EXPECT_EQ(SettingsManager::Instance(), first);
+  EXPECT_FLOAT_EQ(first->data.volume, 0.1f);
+}
+
+TEST_F(SettingsTest, ManagerSurvivesSceneLoads) {
+  engine::SceneManager::RegisterScene("Next", [] { engine::GameObject::Create("SceneObject"); });
+  engine::Ref<SettingsManager> manager = SettingsManager::Instance();
+  engine::SceneManager::LoadScene("Next");
+  RunFrames(1);
+  ASSERT_TRUE(manager);
+  EXPECT_EQ(SettingsManager::Instance(), manager.get());
+}
+
+TEST(SettingsApply, VolumeMapsToMixerDecibels) {
+  const std::vector<std::pair<float, float>> cases = {
+      {0.0f, -80.0f}, {0.75f, -2.4988f}, {1.0f, 0.0f}, {0.5f, -6.0206f}, {0.1f, -20.0f}};
+  for (auto [volume, decibels] : cases) EXPECT_NEAR(VolumeToDecibels(volume), decibels, 1e-3f) << volume;
+}
+
+TEST(SettingsApply, VerticalSyncMappingIsInverted) {
+  EXPECT_EQ(VSyncCountFor(true), 0);
+  EXPECT_EQ(VSyncCountFor(false), 1);
+}
+
+}  // namespace
