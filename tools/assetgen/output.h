@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+#include "tools/assetgen/image.h"
+
+namespace assetgen {
+
+// Writes "<root>/<path>.png" and its side-car "<root>/<path>.json".
+bool WriteSprite(const std::string& root, const std::string& path, const Image& image,
+                 const SpriteInfo& info, bool dither = true);
+
+}  // namespace assetgen
