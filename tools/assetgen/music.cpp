@@ -42,16 +42,16 @@ constexpr std::array<Chord, kBars> kSong = {{
 void Pads(AudioBuffer& out) {
     for (int bar = 0; bar < kBars; ++bar)
         for (float m : kSong[bar].tones)
-            PlayPad(out, {bar * kBar, kBar * 0.96, m, 0.16f, 0}, {0.9f, 1.6f, 1500});
+            PlayPad(out, {bar * kBar, kBar, m, 0.16f, 0}, {0.9f, 1.8f, 1500});
 }
 
 void Bass(AudioBuffer& out) {
     for (int bar = 0; bar < kBars; ++bar) {
         const double t = bar * kBar;
         const float root = kSong[bar].bass;
-        PlayBass(out, {t, kBeat * 1.4, root, 0.42f, 0});
-        PlayBass(out, {t + kBeat * 1.5, kBeat * 0.4, root, 0.28f, 0});
-        PlayBass(out, {t + kBeat * 2.0, kBeat * 1.8, root + 7, 0.32f, 0});
+        PlayBass(out, {t, kBeat * 1.45, root, 0.36f, 0});
+        PlayBass(out, {t + kBeat * 1.5, kBeat * 0.45, root, 0.24f, 0});
+        PlayBass(out, {t + kBeat * 2.0, kBeat * 1.9, root + 7, 0.3f, 0});
     }
 }
 
