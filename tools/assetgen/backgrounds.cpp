@@ -45,7 +45,7 @@ Image Court() {
         float grid = std::max(Coverage(std::abs(gx) - 0.6f), Coverage(std::abs(gy) - 0.6f));
         image.Over(x, y, kLine, 0.06f * grid);
         // Dashes along the centre line.
-        float dash = std::fmod(py + 18, 72.0f) - 36;
+        float dash = std::fmod(py - cy + 36 + 72 * 100, 72.0f) - 36;
         float dashD = RoundBoxSdf(px, dash, cx, 0, 3, 20, 3);
         image.Over(x, y, Hex(0xB8C6FF), 0.55f * Coverage(dashD) + 0.18f * Halo(dashD, 18));
         Line(image, x, y, CircleSdf(px, py, cx, cy, 170), 3, Hex(0x8FA3FF), 0.45f);
@@ -58,27 +58,52 @@ Image Court() {
     return image;
 }
 
-// Nebula: drifting violet and teal clouds, star dust and a soft centre seam.
+// Fractal noise whose coordinates are pushed around by two other noise fields, which
+// turns the lattice's blobs into swirling, cloud-like wisps.
+float Warped(float x, float y, unsigned seed) {
+    float qx = Fbm(x, y, 4, seed), qy = Fbm(x + 5.2f, y + 1.3f, 4, seed + 7);
+    return Fbm(x + 2.8f * qx, y + 2.8f * qy, 6, seed + 13);
+}
+
+// A soft star in one lattice cell out of many, brighter ones with a faint cross glint.
+float Star(float px, float py, float cell, unsigned seed) {
+    int sx = static_cast<int>(std::floor(px / cell)), sy = static_cast<int>(std::floor(py / cell));
+    float pick = Hash01(sx, sy, seed);
+    if (pick < 0.9f) return 0;
+    float ox = sx * cell + 3 + Hash01(sx, sy, seed + 1) * (cell - 6);
+    float oy = sy * cell + 3 + Hash01(sx, sy, seed + 2) * (cell - 6);
+    float dx = px - ox, dy = py - oy;
+    float size = 0.7f + (pick - 0.9f) * 12;
+    float dot = std::exp(-(dx * dx + dy * dy) / (size * size));
+    float glint = pick > 0.985f ? 0.35f * (std::exp(-std::abs(dy) * 1.5f) * std::exp(-std::abs(dx) / 7) +
+                                           std::exp(-std::abs(dx) * 1.5f) * std::exp(-std::abs(dy) / 7))
+                                : 0.0f;
+    return std::min(1.0f, dot + glint) * (0.4f + 0.6f * Hash01(sx, sy, seed + 3));
+}
+
+// Nebula: swirling violet and teal clouds, star dust, out-of-focus motes, centre seam.
 Image Nebula() {
     Image image(kWidth, kHeight);
     const float cx = kWidth * 0.5f;
+    struct Mote {
+        float x, y, r, a;
+    };
+    Mote motes[14];
+    for (int i = 0; i < 14; ++i)
+        motes[i] = {Hash01(i, 1, 91) * kWidth, Hash01(i, 2, 91) * kHeight,
+                    30 + Hash01(i, 3, 91) * 80, 0.025f + Hash01(i, 4, 91) * 0.045f};
     ForAllPixels(image, [&](int x, int y, float px, float py) {
-        image.Set(x, y, FieldBase(px, py, 23, 0.35f));
-        float n1 = Fbm(px / 520.0f + 3, py / 360.0f, 6, 31);
-        float n2 = Fbm(px / 300.0f, py / 480.0f + 7, 6, 47);
-        image.Over(x, y, Hex(0x5A3AA8), 0.45f * Smoothstep(0.5f, 0.85f, n1));
-        image.Over(x, y, Hex(0x1F6E9A), 0.35f * Smoothstep(0.55f, 0.9f, n2));
-        // Sparse stars: one lattice cell in many carries a small soft dot.
-        const float cell = 23;
-        float sx = std::floor(px / cell), sy = std::floor(py / cell);
-        float pick = ValueNoise(sx + 0.5f, sy + 0.5f, 77);
-        if (pick > 0.9f) {
-            float ox = ValueNoise(sx * 3 + 0.5f, sy * 3 + 0.5f, 78) * cell;
-            float oy = ValueNoise(sx * 5 + 0.5f, sy * 5 + 0.5f, 79) * cell;
-            float d = Length(px - (sx * cell + ox), py - (sy * cell + oy));
-            float size = 0.6f + (pick - 0.9f) * 14;
-            image.Over(x, y, Hex(0xDDE6FF), 0.8f * std::exp(-d * d / (size * size)));
+        image.Set(x, y, FieldBase(px, py, 23, 0.2f));
+        float violet = Warped(px / 640.0f, py / 640.0f, 31);
+        float teal = Warped(px / 520.0f + 9, py / 520.0f + 4, 57);
+        image.Over(x, y, Hex(0x5B3BB0), 0.55f * Smoothstep(0.45f, 0.8f, violet));
+        image.Over(x, y, Hex(0x1C7AA6), 0.4f * Smoothstep(0.5f, 0.85f, teal));
+        image.Over(x, y, Hex(0xB07CFF), 0.12f * Smoothstep(0.7f, 0.9f, violet));
+        for (const Mote& m : motes) {
+            float d = CircleSdf(px, py, m.x, m.y, m.r);
+            image.Over(x, y, Hex(0xA8B8FF), m.a * Coverage(d / 6) * (0.6f + 0.4f * Smoothstep(-m.r, 0, d)));
         }
+        image.Over(x, y, Hex(0xE6ECFF), Star(px, py, 26, 77));
         float seam = std::abs(px - cx);
         image.Over(x, y, Hex(0x9FB0FF), 0.22f * Halo(seam - 1.5f, 26) + 0.3f * Coverage(seam - 1.5f));
     });

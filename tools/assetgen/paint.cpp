@@ -31,15 +31,15 @@ float CapsuleSdf(float px, float py, Vec a, Vec b, float r) {
     return Length(pax - bax * h, pay - bay * h) - r;
 }
 
-namespace {
-
-float Lattice(int x, int y, unsigned seed) {
+float Hash01(int x, int y, unsigned seed) {
     uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
                  seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return (h & 0xffffff) / static_cast<float>(0xffffff);
 }
+
+namespace {
 
 float Quintic(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
@@ -51,7 +51,7 @@ float Interpolated(float x, float y, int period, unsigned seed) {
             cx = ((cx % period) + period) % period;
             cy = ((cy % period) + period) % period;
         }
-        return Lattice(cx, cy, seed);
+        return Hash01(cx, cy, seed);
     };
     float a = at(ix, iy), b = at(ix + 1, iy), c = at(ix, iy + 1), d = at(ix + 1, iy + 1);
     return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;

@@ -45,6 +45,8 @@ void ForAllPixels(Image& image, F&& f) {
     ForPixels(image, 0, 0, image.width(), image.height(), f);
 }
 
+// Repeatable pseudo-random value in 0..1 for an integer lattice point.
+float Hash01(int x, int y, unsigned seed);
 // Smooth value noise in 0..1 (own lattice hash), and its fractal sum.
 float ValueNoise(float x, float y, unsigned seed);
 float Fbm(float x, float y, int octaves, unsigned seed);

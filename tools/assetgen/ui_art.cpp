@@ -62,33 +62,44 @@ Image ButtonOutline() {
     return image;
 }
 
-// Emblem for the title: two paddles facing a bright ball that throws a wide glow.
+// Emblem for the title: a bright ball between two paddles, its light fanning out and
+// each paddle throwing a soft shadow wedge behind it, as the game's lighting does.
 Image Logo() {
     Image image(1024, 512);
-    const float cx = 512, cy = 256;
+    const float cx = 512, cy = 256, paddleOffset = 330, paddleHalf = 130;
+    const float paddleX[2] = {cx - paddleOffset, cx + paddleOffset};
+    const Rgba glow[2] = {kWarmGlow, kCoolGlow}, edge[2] = {kWarm, kCool},
+               core[2] = {kWarmHot, kCoolHot};
     ForAllPixels(image, [&](int x, int y, float px, float py) {
-        float ball = CircleSdf(px, py, cx, cy, 34);
-        image.Over(x, y, kBallRim, 0.5f * Halo(ball, 150));
-        // Light fans towards the paddles, fading along the way.
-        float dx = std::abs(px - cx), dy = std::abs(py - cy);
-        float beam = dx > 0 ? Smoothstep(0.5f, 0.0f, dy / (dx + 40)) : 1.0f;
-        image.Add(x, y, Scaled(kBallRim, 0.6f), 0.35f * beam * Smoothstep(380, 40, dx));
-        const float paddleX[2] = {cx - 330, cx + 330};
-        const Rgba glow[2] = {kWarmGlow, kCoolGlow}, edge[2] = {kWarm, kCool},
-                   core[2] = {kWarmHot, kCoolHot};
+        float dx = px - cx, dy = py - cy;
+        float dist = Length(dx, dy);
+        // Behind a paddle, a ray from the ball crosses the paddle's line within its length.
+        float lit = 1;
+        if (std::abs(dx) > paddleOffset) {
+            float crossing = std::abs(dy) * paddleOffset / std::abs(dx);
+            lit = Smoothstep(paddleHalf - 14, paddleHalf + 14, crossing);
+        }
+        // The glow spreads along the field, wider than high, and is gone before the edges.
+        float spread = Length(dx / 2.2f, dy);
+        float border = std::min({px, py, image.width() - px, image.height() - py});
+        float light = (0.6f * std::exp(-spread * spread / (120.0f * 120)) +
+                       0.3f * std::exp(-dist * dist / (55.0f * 55))) *
+                      Smoothstep(0, 40, border) * (0.2f + 0.8f * lit);
+        image.Over(x, y, Mix(kBallRim, kWarmGlow, Smoothstep(60, 400, dist) * 0.5f), light);
         for (int side = 0; side < 2; ++side) {
-            float d = RoundBoxSdf(px, py, paddleX[side], cy, 22, 130, 22);
+            float d = RoundBoxSdf(px, py, paddleX[side], cy, 22, paddleHalf, 22);
             if (d > 0) image.Over(x, y, glow[side], 0.55f * Halo(d, 30));
             Rgba body = Mix(edge[side], core[side], Smoothstep(0.1f, 1.0f, -d / 22));
             image.Over(x, y, body, Coverage(d));
         }
+        float ball = CircleSdf(px, py, cx, cy, 34);
         float h = Length(px - (cx - 10), py - (cy - 10)) / 46;
         image.Over(x, y, Mix(kBallCore, kBallRim, Smoothstep(0.15f, 1.0f, h)), Coverage(ball));
-        // Swoosh under the emblem, warm on the left and cool on the right.
-        float arc = std::abs(CircleSdf(px, py, cx, cy - 1160, 1330)) - 3;
-        float fade = Smoothstep(460, 180, dx);
-        Rgba swoosh = Mix(kWarm, kCool, px / image.width());
-        image.Over(x, y, swoosh, fade * (Coverage(arc) + 0.4f * Halo(arc, 12)));
+        // Underline, warm on the left and cool on the right, fading at both ends.
+        float line = std::abs(py - (cy + 196)) - 1.5f;
+        float fade = Smoothstep(420, 120, std::abs(dx));
+        image.Over(x, y, Mix(kWarm, kCool, px / image.width()),
+                   fade * (Coverage(line) + 0.45f * Halo(line, 10)));
     });
     return image;
 }
