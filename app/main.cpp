@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -15,6 +16,9 @@
 #include "engine/core/world.h"
 #include "game/scenes/scenes.h"
 #include "game/services/analytics/analytics.h"
+#include "engine/platform/graphics_device.h"
+#include "engine/render/graphics.h"
+#include "engine/render/screen.h"
 #include "options.h"
 
 namespace {
@@ -63,6 +67,26 @@ void RunLoop(const Options& o) {
   }
 }
 
+// Opens the window or the off-screen context; false after one clear line on stderr.
+bool StartGraphics(const Options& o) {
+  engine::Application::isHeadless = o.headless;
+  if (o.headless) {
+    if (engine::GraphicsDevice::InitHeadless(o.width, o.height)) return true;
+    std::fputs("shadeball: cannot create an off-screen OpenGL 3.3 context\n", stderr);
+    return false;
+  }
+  // SDL would fall back to its windowless drivers; without a display server there is no window to show.
+  bool displayNamed = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+  if (!displayNamed || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fputs("shadeball: no display found (DISPLAY/WAYLAND_DISPLAY unset); use --headless to render off-screen\n",
+               stderr);
+    return false;
+  }
+  if (engine::GraphicsDevice::InitWindowed(o.width, o.height, "Shadeball")) return true;
+  std::fputs("shadeball: cannot open an OpenGL 3.3 window\n", stderr);
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,10 +97,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   Configure(*options, argv[0]);
+  if (!StartGraphics(*options)) return 1;
+  engine::Graphics::Install();
   if (!StartScene(*options)) return 2;
   RunLoop(*options);
+  int status = 0;
+  if (!options->screenshot.empty() && !engine::ScreenCapture::SaveScreenshot(options->screenshot)) status = 1;
   engine::World::Clear();
   Analytics::Shutdown();
+  engine::GraphicsDevice::Shutdown();
   engine::Debug::CloseLogFile();
-  return 0;
+  return status;
 }

@@ -19,6 +19,14 @@ bool ParseDouble(const char* text, double& out) {
   return end && *end == '\0' && end != text;
 }
 
+// "WxH" with both sides in [1, 16384].
+bool ParseResolution(std::string_view text, int& w, int& h) {
+  auto x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w >= 1 && h >= 1 &&
+         w <= 16384 && h <= 16384;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -31,7 +39,10 @@ const char* UsageText() {
          "  --assets DIR         assets folder (default: assets beside the program)\n"
          "  --data-dir DIR       folder for settings and analytics (default: the user's data folder)\n"
          "  --scene NAME         start in scene NAME (Menu, InGame)\n"
-         "  --mode single|multi  match against the computer or two players (default: none chosen)\n";
+         "  --mode single|multi  match against the computer or two players (default: none chosen)\n"
+         "  --headless           render off-screen, without a window\n"
+         "  --resolution WxH     size of the image in pixels (default 1280x720)\n"
+         "  --screenshot FILE    write the last frame as a PNG at exit\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
@@ -87,6 +98,16 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       std::string_view m = v;
       if (m != "single" && m != "multi") return bad(v);
       o.mode = m == "single" ? GameMode::SINGLEPLAYER : GameMode::MULTIPLAYER;
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--resolution") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      if (!ParseResolution(v, o.width, o.height)) return bad(v);
+    } else if (arg == "--screenshot") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      o.screenshot = v;
     } else {
       std::fprintf(stderr, "shadeball: unknown option '%s' (see --help)\n", argv[i]);
       return std::nullopt;

@@ -15,6 +15,10 @@ struct Options {
   std::string dataDir;             // default: SDL's preference folder
   std::string scene;               // default: the first scene of the game
   std::optional<GameMode> mode;    // default: left to the menu (NONE)
+  bool headless = false;           // render off-screen (no window)
+  int width = 1280;                // --resolution WxH
+  int height = 720;
+  std::string screenshot;          // PNG of the last frame, written at exit
 };
 
 // Parses argv; on a bad option returns none after printing one clear line.

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -25,6 +26,11 @@ class Resources {
 
   static std::optional<std::string> LoadText(std::string_view path);
   static std::optional<nlohmann::json> LoadJson(std::string_view path);
+
+  // Loads an asset of type T (a texture, a sprite, a sound...). Each asset type's own header
+  // declares its specialisation; none (with an error line) when the resource is missing.
+  template <class T>
+  static std::shared_ptr<T> Load(std::string_view path);
 };
 
 // Whole-file reading and writing of plain files (the persistent data folder).

@@ -1,0 +1,101 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/core/matrix4x4.h"
+#include "engine/core/vector.h"
+#include "engine/render/vertex.h"
+
+namespace engine {
+
+class Material;
+
+// Immediate-mode drawing into the current target, with the pass last set by Material::SetPass.
+//
+//   material->SetPass(0);
+//   GL::PushMatrix();
+//   GL::Begin(GL::QUADS);
+//   GL::TexCoord2(0, 0); GL::Vertex3(-1, -1, z);   // ... four vertices per quad
+//   GL::End();                                       // one draw call for the whole batch
+//   GL::PopMatrix();
+//
+// Inside a camera's OnPostRender / OnRenderObject the vertices are in world space and land in
+// that camera's target. Each Begin starts with colour white and texture coordinate (0, 0, 0);
+// a colour or coordinate set inside the batch holds for the following vertices until changed.
+// Vertices stream into a reused buffer. Without a GL context nothing is drawn, but an attached
+// GLRecorder still records every batch.
+class GL {
+ public:
+  static constexpr int LINES = 1;
+  static constexpr int TRIANGLES = 4;
+  static constexpr int QUADS = 7;
+
+  // Saves and restores the model, view and projection matrices together.
+  static void PushMatrix();
+  static void PopMatrix();
+  // Multiplies the model matrix: later vertices are transformed by it.
+  static void MultMatrix(const Matrix4x4& m);
+  // Model and view become identity (the projection stays).
+  static void LoadIdentity();
+  // Coordinates (0, 0)–(1, 1) cover the current target.
+  static void LoadOrtho();
+  // Coordinates are pixels of the current target, origin at its bottom left.
+  static void LoadPixelMatrix();
+  static void LoadProjectionMatrix(const Matrix4x4& projection);
+  // The current model matrix (what MultMatrix accumulated).
+  static Matrix4x4 modelview();
+
+  // Opens a batch of mode TRIANGLES, QUADS or LINES. An open batch is closed (drawn) first.
+  static void Begin(int mode);
+  static void TexCoord2(float u, float v);
+  static void TexCoord3(float u, float v, float w);
+  static void TexCoord(Vector3 t) { TexCoord3(t.x, t.y, t.z); }
+  static void Color(const engine::Color& c);
+  static void Vertex3(float x, float y, float z);
+  static void Vertex(Vector3 p) { Vertex3(p.x, p.y, p.z); }
+  // Draws the open batch with one call; does nothing when no batch is open.
+  static void End();
+  static bool inBatch();
+
+  // Clears the current target.
+  static void Clear(bool clearDepth, bool clearColor, const engine::Color& color);
+
+  // Engine-internal: the pass for following batches (Material::SetPass calls it).
+  static void SetPass(const Material& material);
+  // Engine-internal: the same, sampling `texture` instead of the material's main texture.
+  static void SetPass(const Material& material, const std::shared_ptr<class Texture>& texture);
+  // Engine-internal: cameras set their view and projection before their callbacks.
+  static void SetCameraMatrices(const Matrix4x4& view, const Matrix4x4& projection);
+  // Engine-internal: the pass, view and projection for meshes drawn with DrawMeshNow.
+  static void DrawMeshNowWithPass(class Mesh& mesh, const Matrix4x4& model);
+};
+
+using GLRecordedVertex = Vertex;
+
+struct GLRecordedBatch {
+  int mode;
+  const Material* material;  // the material of the pass set when the batch was drawn (none if no pass)
+  Matrix4x4 matrix;          // the model matrix at End()
+  std::vector<GLRecordedVertex> vertices;
+};
+
+// Captures every immediate-mode batch while it lives (tests of emitted geometry).
+// Attaching a recorder hides the previous one until this one is gone.
+class GLRecorder {
+ public:
+  GLRecorder();
+  ~GLRecorder();
+  GLRecorder(const GLRecorder&) = delete;
+  GLRecorder& operator=(const GLRecorder&) = delete;
+
+  const std::vector<GLRecordedBatch>& batches() const { return batches_; }
+  void Clear() { batches_.clear(); }
+
+ private:
+  friend class GL;
+  std::vector<GLRecordedBatch> batches_;
+  GLRecorder* previous_;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "engine/render/material.h"
+
+#include <algorithm>
+
+#include "engine/core/debug.h"
+#include "engine/render/gl.h"
+#include "engine/render/shader.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+Material::Material(const Shader* s) : Object(s ? s->name : std::string()), shader(s) {}
+
+void Material::SetColor(std::string_view property, const Color& value) {
+  for (auto& [key, c] : colors_)
+    if (key == property) {
+      c = value;
+      return;
+    }
+  colors_.emplace_back(std::string(property), value);
+}
+
+Color Material::GetColor(std::string_view property) const {
+  for (const auto& [key, c] : colors_)
+    if (key == property) return c;
+  return shader ? shader->DefaultColor(property) : Color::white();
+}
+
+bool Material::HasProperty(std::string_view property) const {
+  return property == "_MainTex" || property == "_Color" || property == "_TintColor";
+}
+
+void Material::SetTexture(std::string_view property, std::shared_ptr<Texture> texture) {
+  if (property == "_MainTex") mainTexture = std::move(texture);
+  else Debug::LogWarning("Material '" + name + "': no texture property '" + std::string(property) + "'");
+}
+
+std::shared_ptr<Texture> Material::GetTexture(std::string_view property) const {
+  return property == "_MainTex" ? mainTexture : nullptr;
+}
+
+bool Material::SetPass(int pass) const {
+  if (pass != 0 || !shader) return false;
+  GL::SetPass(*this);
+  return true;
+}
+
+}  // namespace engine

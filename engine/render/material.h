@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+class Shader;
+class Texture;
+
+// A shader with its property values. Owned through std::shared_ptr; a copy is a new material
+// with the same shader, texture and colours.
+class Material : public Object {
+ public:
+  // A material without a shader draws nothing (SetPass returns false).
+  explicit Material(const Shader* shader);
+  Material(const Material& other) = default;
+  Material& operator=(const Material&) = delete;
+
+  const Shader* shader = nullptr;
+  // "_MainTex"; none samples as opaque white.
+  std::shared_ptr<Texture> mainTexture;
+
+  // Colour properties by name; an unset one reads as the shader's default.
+  void SetColor(std::string_view property, const Color& value);
+  Color GetColor(std::string_view property) const;
+  bool HasProperty(std::string_view property) const;
+  // "_Color".
+  Color color() const { return GetColor("_Color"); }
+  void SetColor(const Color& value) { SetColor("_Color", value); }
+  // Only "_MainTex" is a texture property.
+  void SetTexture(std::string_view property, std::shared_ptr<Texture> texture);
+  std::shared_ptr<Texture> GetTexture(std::string_view property) const;
+
+  // Makes this material's current values the pass of the next immediate-mode batches and of
+  // Graphics::DrawMeshNow. Later changes to the material do not affect it until SetPass is
+  // called again. Only pass 0 exists; false for any other or without a shader.
+  bool SetPass(int pass) const;
+
+ private:
+  std::vector<std::pair<std::string, Color>> colors_;
+};
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#include "engine/render/render_texture.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "engine/core/debug.h"
+#include "engine/core/time.h"
+#include "engine/platform/graphics_device.h"
+#include "engine/render/screen_buffer.h"
+
+namespace engine {
+
+namespace {
+Ref<RenderTexture> activeTarget;
+
+struct TemporaryEntry {
+  std::shared_ptr<RenderTexture> texture;
+  bool inUse;
+  int releasedFrame;
+};
+std::vector<TemporaryEntry>& Temporaries() {
+  static std::vector<TemporaryEntry> entries;
+  return entries;
+}
+constexpr int kTemporaryLifetimeFrames = 15;
+}  // namespace
+
+RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format)
+    : depth_(depth <= 0 ? 0 : (depth <= 16 ? 16 : 24)), format_(format) {
+  width_ = CheckedSide(width, "RenderTexture");
+  height_ = CheckedSide(height, "RenderTexture");
+  if (format != RenderTextureFormat::ARGB32 && format != RenderTextureFormat::ARGBHalf &&
+      format != RenderTextureFormat::Default && format != RenderTextureFormat::DefaultHDR) {
+    Debug::LogWarning("RenderTexture: unknown format " + std::to_string(static_cast<int>(format)) + ", using ARGB32");
+    format_ = RenderTextureFormat::ARGB32;
+  }
+}
+
+bool RenderTexture::isHDR() const {
+  return format_ == RenderTextureFormat::ARGBHalf || format_ == RenderTextureFormat::DefaultHDR;
+}
+
+bool RenderTexture::IsCreated() const {
+  return textureName_ && framebuffer_ && generation_ == GraphicsDevice::generation() && GraphicsDevice::isReady();
+}
+
+bool RenderTexture::Create() {
+  if (IsCreated()) return true;
+  framebuffer_ = depthBuffer_ = 0;
+  textureName_ = 0;
+  if (!EnsureTextureName()) return false;
+  glBindTexture(GL_TEXTURE_2D, textureName_);
+  if (isHDR())
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width_, height_, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  ApplySamplerState();
+  glGenFramebuffers(1, &framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textureName_, 0);
+  if (depth_) {
+    glGenRenderbuffers(1, &depthBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, depth_ == 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+  }
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (!complete) Debug::LogError("RenderTexture: the target '" + name + "' cannot be drawn into");
+  // A new target starts cleared rather than with whatever the driver left in it.
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ScreenBuffer::BindTarget(active());
+  return complete;
+}
+
+void RenderTexture::ReleaseGpu() {
+  if (GraphicsDevice::isReady() && generation_ == GraphicsDevice::generation()) {
+    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+  }
+  framebuffer_ = depthBuffer_ = 0;
+  Texture::ReleaseGpu();
+}
+
+void RenderTexture::Release() { ReleaseGpu(); }
+
+unsigned RenderTexture::nativeTexture() {
+  if (destroyed_ || !Create()) return 0;
+  glBindTexture(GL_TEXTURE_2D, textureName_);
+  ApplySamplerState();
+  return textureName_;
+}
+
+unsigned RenderTexture::framebuffer() {
+  if (destroyed_ || !Create()) return 0;
+  return framebuffer_;
+}
+
+RenderTexture* RenderTexture::active() { return activeTarget.get(); }
+
+void RenderTexture::SetActive(RenderTexture* target) {
+  activeTarget = target;
+  ScreenBuffer::BindTarget(target);
+}
+
+std::vector<Color> RenderTexture::ReadColors() {
+  std::vector<Color> out(static_cast<std::size_t>(width_) * height_);
+  unsigned fbo = framebuffer();
+  if (!fbo) return out;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_FLOAT, out.data());
+  ScreenBuffer::BindTarget(active());
+  return out;
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depth,
+                                                           RenderTextureFormat format) {
+  RenderTexture wanted(width, height, depth, format);
+  for (auto& e : Temporaries()) {
+    const RenderTexture& t = *e.texture;
+    if (!e.inUse && !t.destroyed() && t.width() == wanted.width() && t.height() == wanted.height() &&
+        t.depth() == wanted.depth() && t.isHDR() == wanted.isHDR()) {
+      e.inUse = true;
+      return e.texture;
+    }
+  }
+  auto texture = std::make_shared<RenderTexture>(wanted.width(), wanted.height(), wanted.depth(), wanted.format());
+  texture->name = "TempBuffer";
+  Temporaries().push_back({texture, true, 0});
+  return texture;
+}
+
+void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture) {
+  for (auto& e : Temporaries())
+    if (e.texture == texture) {
+      e.inUse = false;
+      e.releasedFrame = Time::frameCount;
+      return;
+    }
+}
+
+void RenderTexture::CollectTemporaries() {
+  std::erase_if(Temporaries(), [](const TemporaryEntry& e) {
+    return e.texture->destroyed() || (!e.inUse && Time::frameCount - e.releasedFrame > kTemporaryLifetimeFrames);
+  });
+}
+
+}  // namespace engine

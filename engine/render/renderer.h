@@ -1,0 +1,72 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/bounds.h"
+#include "engine/core/component.h"
+#include "engine/core/matrix4x4.h"
+
+namespace engine {
+
+class Material;
+class RenderQueue;
+
+enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
+enum class LightProbeUsage { Off, BlendProbes };
+enum class ReflectionProbeUsage { Off, BlendProbes };
+
+// Something a camera draws: a sprite, a mesh. Cameras draw the renderers they see ordered by
+// sorting layer (SortingLayers order), then sortingOrder, then farther before nearer.
+// A subclass that overrides OnEnable/OnDisable must call Renderer's.
+class Renderer : public Behaviour {
+ public:
+  ~Renderer() override;
+
+  // The material drawn with. material() gives this renderer its own copy on first use.
+  std::shared_ptr<Material> sharedMaterial;
+  Material* material();
+
+  int sortingOrder = 0;
+  int sortingLayerID() const { return sortingLayerId_; }
+  // An unknown id or name selects "Default".
+  void SetSortingLayerID(int id);
+  std::string sortingLayerName() const;
+  void SetSortingLayerName(std::string_view name);
+
+  // Settings kept for the scene; this renderer has no shadows, probes or occlusion culling.
+  ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
+  bool receiveShadows = true;
+  LightProbeUsage lightProbeUsage = LightProbeUsage::BlendProbes;
+  ReflectionProbeUsage reflectionProbeUsage = ReflectionProbeUsage::BlendProbes;
+  bool allowOcclusionWhenDynamic = true;
+
+  // The world-space box used for culling.
+  virtual Bounds bounds() const = 0;
+  // Whether some camera drew it in the last rendered frame.
+  bool isVisible() const { return visible_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Engine-internal: adds what this renderer draws to a camera's queue.
+  virtual void Submit(RenderQueue& queue) = 0;
+  // Engine-internal: every enabled renderer on an active object, in enabling order.
+  static const std::vector<Renderer*>& All();
+  // Engine-internal: visibility bookkeeping of one frame.
+  void MarkSeen(int frame) { seenFrame_ = frame; }
+  static void UpdateVisibility(int frame);
+
+ protected:
+  // The box of `local` after the object's transform.
+  Bounds WorldBounds(const Bounds& local) const;
+
+ private:
+  int sortingLayerId_ = 0;
+  bool visible_ = false;
+  int seenFrame_ = -1;
+  std::shared_ptr<Material> ownMaterial_;
+};
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#include "engine/render/sprite.h"
+
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/debug.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+namespace {
+
+Rect ClipToTexture(Rect r, const Texture2D& t) {
+  float w = static_cast<float>(t.width()), h = static_cast<float>(t.height());
+  Rect clipped;
+  clipped.x = std::clamp(r.x, 0.0f, w);
+  clipped.y = std::clamp(r.y, 0.0f, h);
+  clipped.width = std::clamp(r.x + r.width, clipped.x, w) - clipped.x;
+  clipped.height = std::clamp(r.y + r.height, clipped.y, h) - clipped.y;
+  if (clipped.width <= 0 || clipped.height <= 0) return {0, 0, w, h};
+  return clipped;
+}
+
+struct SideCar {
+  float pixelsPerUnit = 100;
+  Vector2 pivot{0.5f, 0.5f};
+  std::optional<Rect> rect;
+};
+
+bool ReadNumbers(const nlohmann::json& j, std::size_t count, float* out) {
+  if (!j.is_array() || j.size() != count) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!j[i].is_number()) return false;
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+// Reads "X.json" beside a sprite picture; a missing file means all defaults.
+SideCar ReadSideCar(std::string_view path, Texture2D& texture) {
+  SideCar s;
+  std::string jsonPath = std::string(path) + ".json";
+  std::error_code ec;
+  if (!Resources::IsSafePath(jsonPath) || !std::filesystem::is_regular_file(Resources::root() / jsonPath, ec)) return s;
+  auto json = Resources::LoadJson(jsonPath);
+  if (!json || !json->is_object()) {
+    if (json) Debug::LogWarning("Sprite '" + std::string(path) + "': settings are not a JSON object, using defaults");
+    return s;
+  }
+  auto warn = [&](const char* key) {
+    Debug::LogWarning("Sprite '" + std::string(path) + "': bad \"" + key + "\" in its settings, using the default");
+  };
+  const auto& j = *json;
+  if (j.contains("pixelsPerUnit")) {
+    if (j["pixelsPerUnit"].is_number() && j["pixelsPerUnit"].get<float>() > 0) s.pixelsPerUnit = j["pixelsPerUnit"].get<float>();
+    else warn("pixelsPerUnit");
+  }
+  if (j.contains("pivot") && !ReadNumbers(j["pivot"], 2, &s.pivot.x)) {
+    s.pivot = {0.5f, 0.5f};
+    warn("pivot");
+  }
+  if (j.contains("rect")) {
+    float r[4];
+    if (ReadNumbers(j["rect"], 4, r) && r[2] > 0 && r[3] > 0) s.rect = Rect{r[0], r[1], r[2], r[3]};
+    else warn("rect");
+  }
+  if (j.contains("filter")) {
+    if (j["filter"] == "point") texture.filterMode = FilterMode::Point;
+    else if (j["filter"] == "bilinear") texture.filterMode = FilterMode::Bilinear;
+    else warn("filter");
+  }
+  if (j.contains("wrap")) {
+    if (j["wrap"] == "repeat") texture.wrapMode = TextureWrapMode::Repeat;
+    else if (j["wrap"] == "clamp") texture.wrapMode = TextureWrapMode::Clamp;
+    else warn("wrap");
+  }
+  return s;
+}
+
+}  // namespace
+
+Sprite::Sprite(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivotPixels, float pixelsPerUnit)
+    : texture_(std::move(texture)), rect_(rect), pivot_(pivotPixels), pixelsPerUnit_(pixelsPerUnit) {}
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot, float pixelsPerUnit) {
+  if (!texture) {
+    Debug::LogError("Sprite::Create: no texture");
+    return nullptr;
+  }
+  Rect clipped = ClipToTexture(rect, *texture);
+  if (!(clipped == rect)) Debug::LogWarning("Sprite::Create: rectangle clipped to the texture");
+  if (!(pixelsPerUnit > 0)) {
+    Debug::LogWarning("Sprite::Create: pixelsPerUnit must be above 0, using 100");
+    pixelsPerUnit = 100;
+  }
+  Vector2 pivotPixels{pivot.x * clipped.width, pivot.y * clipped.height};
+  auto sprite = std::make_shared<Sprite>(std::move(texture), clipped, pivotPixels, pixelsPerUnit);
+  sprite->name = sprite->texture_->name;
+  return sprite;
+}
+
+Bounds Sprite::bounds() const {
+  Vector3 lo{-pivot_.x / pixelsPerUnit_, -pivot_.y / pixelsPerUnit_, 0};
+  Vector3 hi{(rect_.width - pivot_.x) / pixelsPerUnit_, (rect_.height - pivot_.y) / pixelsPerUnit_, 0};
+  Bounds b;
+  b.SetMinMax(lo, hi);
+  return b;
+}
+
+Vector2 Sprite::uvMin() const {
+  return {rect_.x / static_cast<float>(texture_->width()), rect_.y / static_cast<float>(texture_->height())};
+}
+
+Vector2 Sprite::uvMax() const {
+  return {(rect_.x + rect_.width) / static_cast<float>(texture_->width()),
+          (rect_.y + rect_.height) / static_cast<float>(texture_->height())};
+}
+
+template <>
+std::shared_ptr<Sprite> Resources::Load<Sprite>(std::string_view path) {
+  static std::map<std::string, std::weak_ptr<Sprite>, std::less<>> cache;
+  if (auto it = cache.find(path); it != cache.end())
+    if (auto alive = it->second.lock(); alive && alive->texture() && !alive->texture()->destroyed()) return alive;
+  auto texture = Load<Texture2D>(path);
+  if (!texture) return nullptr;
+  SideCar settings = ReadSideCar(path, *texture);
+  Rect whole{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+  auto sprite = Sprite::Create(texture, settings.rect.value_or(whole), settings.pivot, settings.pixelsPerUnit);
+  if (!sprite) return nullptr;
+  sprite->name = std::filesystem::path(path).filename().string();
+  cache[std::string(path)] = sprite;
+  return sprite;
+}
+
+}  // namespace engine

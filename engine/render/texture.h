@@ -1,0 +1,107 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/core/object.h"
+#include "engine/core/rect.h"
+#include "engine/core/resources.h"
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear };
+enum class TextureWrapMode { Repeat, Clamp };
+
+// Something a shader can sample: a picture (Texture2D) or a render target (RenderTexture).
+// Texture coordinate (0, 0) is the bottom-left pixel; pixel rows count from the bottom.
+class Texture : public Object {
+ public:
+  ~Texture() override;
+  int width() const { return width_; }
+  int height() const { return height_; }
+  FilterMode filterMode = FilterMode::Bilinear;
+  TextureWrapMode wrapMode = TextureWrapMode::Clamp;
+
+  // The OpenGL texture name, made or refreshed on demand; 0 without a context.
+  virtual unsigned nativeTexture() = 0;
+  // Whether this texture was destroyed (DestroyImmediate): it then draws as none.
+  bool destroyed() const { return destroyed_; }
+
+  // Largest side accepted; larger requests are clamped with a warning.
+  static constexpr int kMaxSize = 16384;
+
+ protected:
+  Texture() = default;
+  Texture(const Texture&) = delete;
+  // Clamps a requested size into [1, kMaxSize], logging what was refused.
+  static int CheckedSide(int side, std::string_view what);
+  void OnDestroyRequested(bool immediate) override;
+  // Frees the GPU texture (the subclass frees what else it made).
+  virtual void ReleaseGpu();
+  // Makes the GL texture name if it is missing or from an older context; true when newly made.
+  bool EnsureTextureName();
+  void ApplySamplerState();
+
+  int width_ = 1;
+  int height_ = 1;
+  unsigned textureName_ = 0;
+  unsigned generation_ = 0;
+  bool destroyed_ = false;
+};
+
+// An 8-bit RGBA picture held in CPU memory and uploaded by Apply().
+// Pixel (0, 0) is the bottom-left one; GetPixels lists rows from the bottom up.
+class Texture2D : public Texture {
+ public:
+  // Starts transparent black; sides are clamped into [1, kMaxSize].
+  Texture2D(int width, int height);
+
+  // Reads with the wrap mode: clamped to the edge or repeated.
+  Color GetPixel(int x, int y) const;
+  Color32 GetPixel32(int x, int y) const;
+  // Writes are ignored outside the texture.
+  void SetPixel(int x, int y, const Color& c);
+  std::vector<Color> GetPixels() const;
+  void SetPixels(const std::vector<Color>& colors);  // must hold width × height values
+  const std::vector<Color32>& GetPixels32() const { return pixels_; }
+  void SetPixels32(const std::vector<Color32>& colors);
+  // A block of pixels at (x, y) of size w × h, rows from the bottom up (clipped to the texture).
+  void SetPixels32(int x, int y, int w, int h, const Color32* colors);
+  // Changes the size; the pixels become transparent black.
+  void Resize(int width, int height);
+  // Copies a block of the active render target (RenderTexture::active(), none: the screen) into
+  // the CPU pixels at (destX, destY); call Apply to upload them. Row origin: `source.y` counts
+  // rows down from the TOP edge of the target, so the block read covers the target's rows
+  // [H − source.y − source.height, H − source.y) counted from the bottom. The block keeps its
+  // orientation: its bottom row lands on row destY. Parts outside either side are skipped.
+  void ReadPixels(const Rect& source, int destX, int destY);
+  // Copies the CPU pixels to the GPU (now if a context exists, else when first drawn).
+  void Apply();
+
+  // Decodes a PNG (or any picture stb reads) into this texture; false with an error line.
+  bool LoadImage(const std::vector<std::uint8_t>& fileBytes);
+  std::vector<std::uint8_t> EncodeToPNG() const;
+  // Writes the pixels as a PNG file; false with an error line.
+  bool SavePNG(const std::string& file) const;
+  // Loads a picture file; none with an error line.
+  static std::shared_ptr<Texture2D> LoadFromFile(const std::string& file);
+
+  unsigned nativeTexture() override;
+
+ private:
+  std::vector<Color32> pixels_;
+  bool uploadPending_ = true;
+};
+
+// Textures by resource path without extension ("textures/white" loads "textures/white.png").
+// The same path gives the same texture while it lives. A missing picture: one error line, none.
+template <>
+std::shared_ptr<Texture2D> Resources::Load<Texture2D>(std::string_view path);
+
+Color ToColor(Color32 c);
+Color32 ToColor32(const Color& c);
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+// Pixel tests on the headless context: clearing, sprite placement, sorting, camera order.
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/shader.h"
+#include "engine/render/sorting_layer.h"
+#include "render_fixture.h"
+
+namespace render_test {
+namespace {
+
+TEST_F(HeadlessTest, CameraClearsToItsBackgroundColour) {
+  PixelCamera({0.2f, 0.4f, 0.6f, 1});
+  auto image = Frame();
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width(), kWidth);
+  EXPECT_EQ(image->height(), kHeight);
+  EXPECT_TRUE(Near(image->GetPixel32(0, 0), Rgb(51, 102, 153)));
+  EXPECT_TRUE(Near(image->GetPixel32(kWidth - 1, kHeight - 1), Rgb(51, 102, 153)));
+}
+
+// A 4 × 2 sprite at one pixel per unit lands on exactly the pixels its pivot puts it on.
+TEST_F(HeadlessTest, SpriteCoversExactPixelsAroundItsPivot) {
+  struct Case {
+    Vector2 pivot;
+    bool flipX;
+    int left, bottom;  // first covered pixel
+  };
+  const Case cases[] = {
+      {{0, 0}, false, 10, 20},
+      {{0.5f, 0.5f}, false, 8, 19},
+      {{1, 1}, false, 6, 18},
+      {{0, 0}, true, 6, 20},  // mirrored about the pivot: it extends to the left
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pivot " << c.pivot.x << "," << c.pivot.y << " flipX " << c.flipX);
+    World::Clear();
+    PixelCamera(Color::black());
+    // Left half red, right half green, so mirroring shows.
+    auto t = std::make_shared<Texture2D>(4, 2);
+    t->filterMode = FilterMode::Point;
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x) t->SetPixel(x, y, x < 2 ? Color(1, 0, 0) : Color(0, 1, 0));
+    t->Apply();
+    PlaceSprite(t, {10, 20, 0}, c.pivot)->flipX = c.flipX;
+    auto image = Frame();
+    for (int y = c.bottom - 1; y <= c.bottom + 2; ++y)
+      for (int x = c.left - 1; x <= c.left + 4; ++x) {
+        bool inside = x >= c.left && x < c.left + 4 && y >= c.bottom && y < c.bottom + 2;
+        bool leftHalf = (x - c.left < 2) != c.flipX;
+        Color32 want = !inside ? Rgb(0, 0, 0) : leftHalf ? Rgb(255, 0, 0) : Rgb(0, 255, 0);
+        EXPECT_TRUE(Near(image->GetPixel32(x, y), want)) << "pixel " << x << "," << y;
+      }
+  }
+}
+
+TEST_F(HeadlessTest, SortingLayerThenOrderDecidesWhichSpriteIsOnTop) {
+  SortingLayers::SetLayers({"Back", "Default", "Front"});
+  struct Case {
+    const char* redLayer;
+    int redOrder;
+    const char* greenLayer;
+    int greenOrder;
+    bool redOnTop;
+  };
+  const Case cases[] = {
+      {"Default", 1, "Default", 0, true},
+      {"Default", -1, "Default", 0, false},
+      {"Back", 5, "Default", 0, false},
+      {"Front", -5, "Default", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.redLayer << " " << c.redOrder << " vs " << c.greenLayer << " " << c.greenOrder);
+    World::Clear();
+    PixelCamera(Color::black());
+    auto* red = PlaceSprite(SolidTexture(8, 8, {1, 0, 0}), {10, 10, 0});
+    auto* green = PlaceSprite(SolidTexture(8, 8, {0, 1, 0}), {12, 12, 0});
+    red->SetSortingLayerName(c.redLayer);
+    red->sortingOrder = c.redOrder;
+    green->SetSortingLayerName(c.greenLayer);
+    green->sortingOrder = c.greenOrder;
+    auto image = Frame();
+    EXPECT_TRUE(Near(image->GetPixel32(14, 14), c.redOnTop ? Rgb(255, 0, 0) : Rgb(0, 255, 0)));
+    EXPECT_TRUE(Near(image->GetPixel32(10, 10), Rgb(255, 0, 0)));
+    EXPECT_TRUE(Near(image->GetPixel32(19, 19), Rgb(0, 255, 0)));
+  }
+}
+
+// A quad mesh from (0, 0) to (w, h) with texture coordinates 0 to 1.
+std::shared_ptr<Mesh> QuadMesh(float w, float h) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->SetVertices({{0, 0, 0}, {w, 0, 0}, {w, h, 0}, {0, h, 0}});
+  mesh->SetUVs({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  mesh->SetTriangles({0, 1, 2, 2, 3, 0});
+  return mesh;
+}
+
+// The screen camera renders first by depth, but a camera with a target renders before every
+// screen camera, so the screen shows this frame's target, not last frame's.
+TEST_F(HeadlessTest, TargetCameraRendersBeforeTheScreenCameraShowingItsTexture) {
+  auto target = std::make_shared<RenderTexture>(8, 8);
+  auto* screen = PixelCamera(Color::black(), -5, "Screen");
+  auto* offscreen = PixelCamera({0, 0, 1, 1}, 10, "Offscreen");
+  offscreen->targetTexture = target;
+
+  auto* quad = GameObject::Create("Quad");
+  quad->AddComponent<MeshFilter>()->sharedMesh = QuadMesh(kWidth, kHeight);
+  auto* renderer = quad->AddComponent<MeshRenderer>();
+  renderer->sharedMaterial = std::make_shared<Material>(Shader::Find("Sprites/Default"));
+  renderer->sharedMaterial->mainTexture = target;
+  (void)screen;
+
+  EXPECT_TRUE(Near(Frame()->GetPixel32(30, 30), Rgb(0, 0, 255)));
+  offscreen->backgroundColor = {1, 1, 0, 1};
+  EXPECT_TRUE(Near(Frame()->GetPixel32(30, 30), Rgb(255, 255, 0)));
+}
+
+TEST_F(HeadlessTest, CameraConvertsBetweenScreenAndWorld) {
+  auto* cam = PixelCamera(Color::black());
+  Vector3 world = cam->ScreenToWorldPoint({16, 12, 10});
+  EXPECT_FLOAT_EQ(world.x, 16);
+  EXPECT_FLOAT_EQ(world.y, 12);
+  EXPECT_FLOAT_EQ(world.z, 0);
+  Vector3 screen = cam->WorldToScreenPoint({40, 30, 0});
+  EXPECT_FLOAT_EQ(screen.x, 40);
+  EXPECT_FLOAT_EQ(screen.y, 30);
+  EXPECT_FLOAT_EQ(screen.z, 10);
+}
+
+}  // namespace
+}  // namespace render_test
