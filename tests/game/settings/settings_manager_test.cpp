@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "../game_fixture.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
+#include "engine/render/screen.h"
 #include "game/settings/settings_apply.h"
 #include "game/settings/settings_manager.h"
 
@@ -138,6 +140,26 @@ TEST(SettingsApply, VolumeMapsToMixerDecibels) {
 TEST(SettingsApply, VerticalSyncMappingIsInverted) {
   EXPECT_EQ(VSyncCountFor(true), 0);
   EXPECT_EQ(VSyncCountFor(false), 1);
+}
+
+TEST(SettingsApply, ApplyReachesTheMixerAndTheRenderer) {
+  engine::AudioMixer mixer;
+  mixer.ExposeParameter("volume", mixer.masterGroup());
+  struct Case {
+    SettingsData data;
+    float decibels;
+    int vSyncCount;
+  };
+  for (const Case& c : {Case{{-1, false, true, 0.0f}, -80.0f, 0}, Case{{-1, false, false, 0.75f}, -2.4988f, 1},
+                        Case{{-1, false, true, 1.0f}, 0.0f, 0}}) {
+    ApplySettings(c.data, &mixer);
+    float level = 99;
+    ASSERT_TRUE(mixer.GetFloat("volume", level));
+    EXPECT_NEAR(level, c.decibels, 1e-3f);
+    EXPECT_EQ(engine::QualitySettings::vSyncCount(), c.vSyncCount);
+  }
+  ApplySettings(SettingsData{}, nullptr);  // no mixer: the display steps still run
+  EXPECT_EQ(engine::QualitySettings::vSyncCount(), 0);
 }
 
 }  // namespace
