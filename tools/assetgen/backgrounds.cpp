@@ -45,7 +45,7 @@ Image Court() {
         float grid = std::max(Coverage(std::abs(gx) - 0.6f), Coverage(std::abs(gy) - 0.6f));
         image.Over(x, y, kLine, 0.06f * grid);
         // Dashes along the centre line.
-        float dash = std::fmod(py - cy + 36 + 72 * 100, 72.0f) - 36;
+        float dash = std::fmod(py - cy + 72 * 100, 72.0f) - 36;
         float dashD = RoundBoxSdf(px, dash, cx, 0, 3, 20, 3);
         image.Over(x, y, Hex(0xB8C6FF), 0.55f * Coverage(dashD) + 0.18f * Halo(dashD, 18));
         Line(image, x, y, CircleSdf(px, py, cx, cy, 170), 3, Hex(0x8FA3FF), 0.45f);

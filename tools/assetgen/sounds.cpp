@@ -27,7 +27,7 @@ AudioBuffer Point() {
 }
 
 const FmTone kPluck{1.0f, 2.2f, 0.08f, 0.45f, 0.003f, 0.25f, 0};
-const FmTone kSparkle{3.0f, 1.2f, 0.1f, 0.4f, 0.002f, 0.3f, 0};
+const FmTone kSparkle{3.0f, 0.7f, 0.08f, 0.4f, 0.002f, 0.3f, 0};
 
 // Rising major arpeggio landing on a held chord with a sparkle on top.
 AudioBuffer Victory() {
