@@ -49,21 +49,6 @@ void Image::Over(int x, int y, const Rgba& c, float coverage) {
     p.a = a + p.a * (1 - a);
 }
 
-void Image::Add(int x, int y, const Rgba& c, float amount) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    float a = std::clamp(amount, 0.0f, 1.0f);
-    if (a <= 0) return;
-    Rgba& p = pixels_[static_cast<size_t>(y) * width_ + x];
-    p.r += c.r * a;
-    p.g += c.g * a;
-    p.b += c.b * a;
-    p.a = a + p.a * (1 - a);
-    // Premultiplied colour may not exceed alpha; brighter sums saturate.
-    p.r = std::min(p.r, p.a);
-    p.g = std::min(p.g, p.a);
-    p.b = std::min(p.b, p.a);
-}
-
 std::vector<Rgba> Image::BledColours() const {
     constexpr float kVisible = 1.0f / 512;
     std::vector<Rgba> colour(pixels_.size());

@@ -27,8 +27,6 @@ public:
     void Set(int x, int y, const Rgba& c);  // straight colour, replaces
     // Paints c over the pixel with the given coverage (0..1).
     void Over(int x, int y, const Rgba& c, float coverage);
-    // Adds light: colour scaled by amount, alpha raised as if painted over.
-    void Add(int x, int y, const Rgba& c, float amount);
 
     // Writes 8-bit RGBA; with dither, adds sub-level noise so soft gradients do not band.
     // Fully transparent pixels get the colour of their visible neighbours, so bilinear

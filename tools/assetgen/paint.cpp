@@ -43,26 +43,14 @@ namespace {
 
 float Quintic(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
-float Interpolated(float x, float y, int period, unsigned seed) {
-    int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
-    float fx = Quintic(x - ix), fy = Quintic(y - iy);
-    auto at = [&](int cx, int cy) {
-        if (period > 0) {
-            cx = ((cx % period) + period) % period;
-            cy = ((cy % period) + period) % period;
-        }
-        return Hash01(cx, cy, seed);
-    };
-    float a = at(ix, iy), b = at(ix + 1, iy), c = at(ix, iy + 1), d = at(ix + 1, iy + 1);
-    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
-}
-
 }  // namespace
 
-float ValueNoise(float x, float y, unsigned seed) { return Interpolated(x, y, 0, seed); }
-
-float TileNoise(float x, float y, int period, unsigned seed) {
-    return Interpolated(x, y, period, seed);
+float ValueNoise(float x, float y, unsigned seed) {
+    int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+    float fx = Quintic(x - ix), fy = Quintic(y - iy);
+    auto at = [&](int cx, int cy) { return Hash01(cx, cy, seed); };
+    float a = at(ix, iy), b = at(ix + 1, iy), c = at(ix, iy + 1), d = at(ix + 1, iy + 1);
+    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
 }
 
 float Fbm(float x, float y, int octaves, unsigned seed) {

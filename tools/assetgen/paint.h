@@ -50,7 +50,5 @@ float Hash01(int x, int y, unsigned seed);
 // Smooth value noise in 0..1 (own lattice hash), and its fractal sum.
 float ValueNoise(float x, float y, unsigned seed);
 float Fbm(float x, float y, int octaves, unsigned seed);
-// Noise on a lattice that wraps every `period` cells, for tileable pictures.
-float TileNoise(float x, float y, int period, unsigned seed);
 
 }  // namespace assetgen
