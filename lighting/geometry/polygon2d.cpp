@@ -1,0 +1,167 @@
+#include "lighting/geometry/polygon2d.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "lighting/geometry/math2d.h"
+
+int Polygon2D::defaultCircleVerticesCount = 25;
+
+void Polygon2D::AddPoints(const Vector2DList& points) {
+  pointsList.insert(pointsList.end(), points.begin(), points.end());
+}
+
+Polygon2DPtr Polygon2D::Copy() const {
+  auto copy = std::make_shared<Polygon2D>();
+  copy->pointsList.reserve(pointsList.size());
+  for (const auto& p : pointsList) copy->AddPoint(NewPoint(*p));
+  return copy;
+}
+
+Polygon2DPtr Polygon2D::CopyWithHoles() const {
+  Polygon2DPtr copy = Copy();
+  for (const auto& hole : holesList) copy->AddHole(hole->CopyWithHoles());
+  return copy;
+}
+
+void Polygon2D::TransformItself(const engine::Matrix4x4& matrix) {
+  for (auto& p : pointsList) {
+    engine::Vector3 v = matrix.MultiplyPoint3x4(p->ToVector3());
+    p->Set(v.x, v.y);
+  }
+  for (auto& hole : holesList) hole->TransformItself(matrix);
+}
+
+Polygon2DPtr Polygon2D::Transformed(const engine::Matrix4x4& matrix) const {
+  Polygon2DPtr result = CopyWithHoles();
+  result->TransformItself(matrix);
+  return result;
+}
+
+Polygon2DPtr Polygon2D::ToWorldSpace(const engine::Transform& transform) const {
+  return Transformed(transform.localToWorldMatrix());
+}
+
+void Polygon2D::ToWorldSpaceItself(const engine::Transform& transform) {
+  TransformItself(transform.localToWorldMatrix());
+}
+
+Polygon2DPtr Polygon2D::ToLocalSpace(const engine::Transform& transform) const {
+  return Transformed(transform.worldToLocalMatrix());
+}
+
+Polygon2DPtr Polygon2D::ToOffset(const Vector2D& pos) const {
+  Polygon2DPtr result = CopyWithHoles();
+  result->ToOffsetItself(pos);
+  return result;
+}
+
+void Polygon2D::ToOffsetItself(const Vector2D& pos) {
+  for (auto& p : pointsList) p->Inc(pos);
+  for (auto& hole : holesList) hole->ToOffsetItself(pos);
+}
+
+Polygon2DPtr Polygon2D::ToScale(engine::Vector2 scale, const Vector2D& center) const {
+  Polygon2DPtr result = CopyWithHoles();
+  result->ToScaleItself(scale, center);
+  return result;
+}
+
+void Polygon2D::ToScaleItself(engine::Vector2 scale, const Vector2D& center) {
+  const engine::Vector2 c = center.ToVector2();
+  for (auto& p : pointsList) {
+    const engine::Vector2 v = p->ToVector2();
+    const float d = engine::Vector2::Distance(v, c);
+    const float a = Vector2D::Atan2(v, c);
+    p->Set(c.x + std::cos(a) * d * scale.x, c.y + std::sin(a) * d * scale.y);
+  }
+}
+
+Polygon2DPtr Polygon2D::ToRotation(double rotation, const Vector2D& center) const {
+  Polygon2DPtr result = CopyWithHoles();
+  result->ToRotationItself(rotation, center);
+  return result;
+}
+
+void Polygon2D::ToRotationItself(double rotation, const Vector2D& center) {
+  for (auto& p : pointsList) {
+    const double d = Vector2D::Distance(*p, center);
+    const double a = Vector2D::Atan2(*p, center) + rotation;
+    p->Set(center.x + std::cos(a) * d, center.y + std::sin(a) * d);
+  }
+  // Holes turn with the outline so that they stay inside it.
+  for (auto& hole : holesList) hole->ToRotationItself(rotation, center);
+}
+
+bool Polygon2D::PointInPoly(const Vector2D& point) const {
+  if (PointInHole(point)) return false;
+  return Math2D::PointInPoly(point, *this);
+}
+
+Polygon2DPtr Polygon2D::PointInHole(const Vector2D& point) const {
+  for (const auto& hole : holesList)
+    if (Math2D::PointInPoly(point, *hole)) return hole;
+  return nullptr;
+}
+
+bool Polygon2D::PolyInPoly(const Polygon2D& poly) const {
+  for (const auto& hole : holesList)
+    if (Math2D::PolyIntersectPoly(*hole, poly)) return false;
+  return Math2D::PolyInPoly(*this, poly);
+}
+
+double Polygon2D::ShoelaceSum() const {
+  double sum = 0;
+  const size_t n = pointsList.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Vector2D& a = *pointsList[i];
+    const Vector2D& b = *pointsList[(i + 1) % n];
+    sum += (b.x - a.x) * (b.y + a.y);
+  }
+  return sum;
+}
+
+bool Polygon2D::IsClockwise() const { return ShoelaceSum() > 0; }
+
+void Polygon2D::Normalize() {
+  if (!IsClockwise()) std::reverse(pointsList.begin(), pointsList.end());
+  for (auto& hole : holesList) hole->Normalize();
+}
+
+// The outline's own area is made positive before the holes are taken away, so that a
+// counter-clockwise outline does not add its holes instead.
+double Polygon2D::GetArea() const {
+  double holes = 0;
+  for (const auto& hole : holesList) holes += hole->GetArea();
+  return std::fabs(std::fabs(0.5 * ShoelaceSum()) - holes);
+}
+
+Polygon2DPtr Polygon2D::CreateRect(engine::Vector2 size) {
+  auto poly = std::make_shared<Polygon2D>();
+  poly->AddPoint(-size.x, -size.y);
+  poly->AddPoint(size.x, -size.y);
+  poly->AddPoint(size.x, size.y);
+  poly->AddPoint(-size.x, size.y);
+  return poly;
+}
+
+Polygon2DPtr Polygon2D::CreateIsometric(engine::Vector2 size) {
+  auto poly = std::make_shared<Polygon2D>();
+  poly->AddPoint(-size.x, size.y);
+  poly->AddPoint(0.0f, 0.0f);
+  poly->AddPoint(size.x, size.y);
+  poly->AddPoint(0.0f, 2 * size.y);
+  return poly;
+}
+
+Polygon2DPtr Polygon2D::GenerateShadow(const Polygon2D& poly, double sunDirection, double height) {
+  Vector2DList candidates;
+  candidates.reserve(poly.pointsList.size() * 2);
+  for (const auto& p : poly.pointsList) {
+    Vector2DPtr pushed = NewPoint(*p);
+    pushed->Push(sunDirection, height);
+    candidates.push_back(std::move(pushed));
+    candidates.push_back(p);
+  }
+  return std::make_shared<Polygon2D>(Math2D::GetConvexHull(candidates));
+}
