@@ -1,0 +1,111 @@
+// Speed of the lighting kernel's hot paths, and proof that the per-frame ones allocate nothing.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <numbers>
+
+#include "engine/core/random.h"
+#include "engine/core/transform.h"
+#include "lighting/geometry/math2d.h"
+#include "lighting/geometry/pair2d.h"
+#include "lighting/geometry/polygon_triangulator2d.h"
+
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using engine::Random;
+
+Polygon2DPtr Circle(int points, double radius, double cx = 0, double cy = 0) {
+  auto poly = std::make_shared<Polygon2D>();
+  for (int i = 0; i < points; ++i) {
+    const double a = 2 * std::numbers::pi * i / points;
+    const double r = radius * (0.8 + 0.2 * std::sin(5 * a));  // a wavy, concave outline
+    poly->AddPoint(NewPoint(cx + r * std::cos(a), cy + r * std::sin(a)));
+  }
+  return poly;
+}
+
+// Fails the benchmark when its measured loop allocated.
+class AllocationCheck {
+ public:
+  explicit AllocationCheck(benchmark::State& state) : state_(state), start_(allocations.load()) {}
+  ~AllocationCheck() {
+    const long long count = allocations.load() - start_;
+    state_.counters["allocs"] = benchmark::Counter(double(count), benchmark::Counter::kAvgIterations);
+    if (count != 0) state_.SkipWithError("the steady-state path allocated");
+  }
+
+ private:
+  benchmark::State& state_;
+  long long start_;
+};
+
+void BM_PointInPoly(benchmark::State& state) {
+  Polygon2DPtr poly = Circle(static_cast<int>(state.range(0)), 10);
+  Random::InitState(1);
+  std::vector<Vector2D> probes;
+  for (int i = 0; i < 256; ++i) probes.emplace_back(Random::Range(-11.0f, 11.0f), Random::Range(-11.0f, 11.0f));
+  size_t i = 0;
+  AllocationCheck check(state);
+  for (auto _ : state) benchmark::DoNotOptimize(poly->PointInPoly(probes[i++ & 255]));
+}
+BENCHMARK(BM_PointInPoly)->Arg(4)->Arg(32)->Arg(256);
+
+void BM_ConvexHull1000(benchmark::State& state) {
+  Random::InitState(2);
+  Vector2DList cloud;
+  for (int i = 0; i < 1000; ++i) cloud.push_back(NewPoint(Random::Range(-5.0f, 5.0f), Random::Range(-5.0f, 5.0f)));
+  for (auto _ : state) {
+    Vector2DList input = cloud;
+    benchmark::DoNotOptimize(Math2D::GetConvexHull(input));
+  }
+}
+BENCHMARK(BM_ConvexHull1000);
+
+void BM_Triangulate100With3Holes(benchmark::State& state) {
+  const auto kind = static_cast<PolygonTriangulator2D::Triangulation>(state.range(0));
+  for (auto _ : state) {
+    Polygon2DPtr poly = Circle(100, 10);
+    for (int h = 0; h < 3; ++h) {
+      const double a = 2 * std::numbers::pi * h / 3;
+      poly->AddHole(Circle(12, 1.5, 4 * std::cos(a), 4 * std::sin(a)));
+    }
+    benchmark::DoNotOptimize(PolygonTriangulator2D::TriangulateToArrays(*poly, {1, 1}, {0, 0}, kind));
+  }
+}
+BENCHMARK(BM_Triangulate100With3Holes)
+    ->Arg(static_cast<int>(PolygonTriangulator2D::Triangulation::Advanced))
+    ->Arg(static_cast<int>(PolygonTriangulator2D::Triangulation::Legacy));
+
+// A moving caster rewrites its cached world polygon in place; its edges follow for free.
+void BM_RewriteWorldPolygonInPlace(benchmark::State& state) {
+  Polygon2DPtr local = Circle(32, 1);
+  Polygon2DPtr world = local->ToWorldSpace(engine::Transform(nullptr));
+  const Pair2DList edges = Pair2D::GetList(world->pointsList, true);
+  engine::Transform t(nullptr);
+  float x = 0;
+  AllocationCheck check(state);
+  for (auto _ : state) {
+    t.SetLocalPosition({x += 0.01f, 0, 0});
+    for (size_t i = 0; i < local->pointsList.size(); ++i) world->pointsList[i]->Set(*local->pointsList[i]);
+    world->ToWorldSpaceItself(t);
+    benchmark::DoNotOptimize(edges.front().A->x);
+  }
+}
+BENCHMARK(BM_RewriteWorldPolygonInPlace);
+
+}  // namespace
