@@ -1,0 +1,31 @@
+#pragma once
+#include <box2d/box2d.h>
+
+#include <vector>
+
+#include "engine/core/vector.h"
+
+// Internal to engine/physics: the Box2D world and the registries of simulated components.
+namespace engine {
+
+class Collider2D;
+class Rigidbody2D;
+
+inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+inline Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+class PhysicsWorld {
+ public:
+  static b2World& Get();
+  static void Add(Rigidbody2D* rb);
+  static void Remove(Rigidbody2D* rb);
+  static void Add(Collider2D* c);
+  static void Remove(Collider2D* c);
+  // Moves colliders to the body they now belong to (after a body came or went).
+  static void RefreshAttachments();
+  // Moves bodies and static colliders to where code put their transforms.
+  static void SyncTransforms();
+  static void Step(float seconds);
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/vector.h"
+
+class b2Body;
+
+namespace engine {
+
+class Collider2D;
+
+enum class RigidbodyType2D { Dynamic, Kinematic, Static };
+
+// Continuous detection keeps a fast dynamic body from tunnelling through other dynamic bodies.
+enum class CollisionDetectionMode2D { Discrete, Continuous };
+
+// A 2D physics body. Colliders on its object and below it (down to the next body) are its
+// shapes. After each physics step its object's transform follows the body; a transform moved
+// by code moves the body before the next step. Settings survive the object being deactivated.
+class Rigidbody2D : public Component {
+ public:
+  RigidbodyType2D bodyType() const { return bodyType_; }
+  void SetBodyType(RigidbodyType2D type);
+  bool isKinematic() const { return bodyType_ == RigidbodyType2D::Kinematic; }
+
+  Vector2 velocity() const;
+  void SetVelocity(Vector2 v);
+  float angularVelocity() const;  // degrees per second, counter-clockwise
+  void SetAngularVelocity(float degreesPerSecond);
+
+  float gravityScale() const { return gravityScale_; }
+  void SetGravityScale(float scale);
+  // Total mass; the shapes only decide how it is spread. Must be positive.
+  float mass() const { return mass_; }
+  void SetMass(float mass);
+  bool freezeRotation() const { return freezeRotation_; }
+  void SetFreezeRotation(bool freeze);
+  CollisionDetectionMode2D collisionDetectionMode() const { return detectionMode_; }
+  void SetCollisionDetectionMode(CollisionDetectionMode2D mode);
+
+  // The body's place (world units) and rotation (degrees), as the physics sees it.
+  Vector2 position() const;
+  float rotation() const;
+
+  void AddForce(Vector2 force);
+  bool IsAwake() const;
+
+  // Internal: used by the colliders and the physics world.
+  b2Body* body() const { return body_; }
+  void AttachCollider(Collider2D* c);
+  void DetachCollider(Collider2D* c);
+  void ApplyMass();
+  void PushTransform();  // transform → body, when code moved the transform
+  void PullTransform();  // body → transform, after a step
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void CreateBody();
+  void DestroyBody();
+  RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
+  float gravityScale_ = 1;
+  float mass_ = 1;
+  bool freezeRotation_ = false;
+  CollisionDetectionMode2D detectionMode_ = CollisionDetectionMode2D::Discrete;
+  Vector2 velocity_;           // kept while there is no body
+  float angularVelocity_ = 0;  // radians per second, kept while there is no body
+  b2Body* body_ = nullptr;
+  std::vector<Collider2D*> colliders_;
+  unsigned long long syncedVersion_ = 0;
+};
+
+}  // namespace engine
