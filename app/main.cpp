@@ -19,6 +19,9 @@
 #include "engine/platform/graphics_device.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/physics/physics2d.h"
 #include "options.h"
 
 namespace {
@@ -97,6 +100,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   Configure(*options, argv[0]);
+  engine::Physics2D::Install();
+  engine::Input::Install();
+  if (!options->inputFile.empty() && !engine::InputScript::Load(options->inputFile)) return 1;
   if (!StartGraphics(*options)) return 1;
   engine::Graphics::Install();
   if (!StartScene(*options)) return 2;

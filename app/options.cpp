@@ -42,7 +42,8 @@ const char* UsageText() {
          "  --mode single|multi  match against the computer or two players (default: none chosen)\n"
          "  --headless           render off-screen, without a window\n"
          "  --resolution WxH     size of the image in pixels (default 1280x720)\n"
-         "  --screenshot FILE    write the last frame as a PNG at exit\n";
+         "  --screenshot FILE    write the last frame as a PNG at exit\n"
+         "  --input FILE         play the input script FILE (format in the README)\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
@@ -84,6 +85,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       const char* v = value();
       if (!v) return std::nullopt;
       o.assetsDir = v;
+    } else if (arg == "--input") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      o.inputFile = v;
     } else if (arg == "--data-dir") {
       const char* v = value();
       if (!v) return std::nullopt;

@@ -19,6 +19,7 @@ struct Options {
   int width = 1280;                // --resolution WxH
   int height = 720;
   std::string screenshot;          // PNG of the last frame, written at exit
+  std::string inputFile;           // an input script to play (see the README)
 };
 
 // Parses argv; on a bad option returns none after printing one clear line.
