@@ -268,3 +268,30 @@ TEST_F(AudioTest, CreateRefusesBadShapes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GeneratedSoundsTest, LoadAndPlayThroughAMixerGroup) {
+  Application::isHeadless = true;
+  auto oldRoot = Resources::root();
+  Resources::SetRoot(SHADEBALL_ASSETS_DIR);
+  AudioMixer mixer;
+  mixer.ExposeParameter("volume", mixer.masterGroup());
+  mixer.SetFloat("volume", -2.4988f);
+  for (const char* path : {"Sounds/point", "Music/background"}) {
+    SCOPED_TRACE(path);
+    auto clip = AudioClip::Load(path);
+    ASSERT_TRUE(clip);
+    EXPECT_GT(clip->length(), 0.05f);
+    auto* s = GameObject::Create("speaker")->AddComponent<AudioSource>();
+    s->clip = clip;
+    s->outputAudioMixerGroup = mixer.masterGroup();
+    s->Play();
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_NEAR(s->outputLevel(), 0.75f, 1.0f / 128);
+  }
+  World::Clear();
+  Resources::SetRoot(oldRoot);
+}
+
+}  // namespace
