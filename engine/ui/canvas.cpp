@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/mathf.h"
+#include "engine/render/screen.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
@@ -18,10 +19,6 @@ std::vector<Canvas*>& Registry() {
 std::vector<Canvas*>& Sorted() {
   static std::vector<Canvas*> sorted;
   return sorted;
-}
-Vector2& Screen() {
-  static Vector2 size{1280, 720};
-  return size;
 }
 
 void Walk(const GameObject* go, const std::function<void(Graphic*)>& fn) {
@@ -70,8 +67,7 @@ const std::vector<Canvas*>& Canvas::SortedRootCanvases() {
 
 void Canvas::ForEachGraphic(const std::function<void(Graphic*)>& fn) const { Walk(gameObject(), fn); }
 
-Vector2 Canvas::screenSize() { return Screen(); }
-void Canvas::SetScreenSize(Vector2 pixels) { Screen() = pixels; }
+Vector2 Canvas::screenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
 
 void Canvas::Awake() { RectTransform::Of(gameObject())->Stretch(); }
 void Canvas::OnEnable() { Registry().push_back(this); }

@@ -34,9 +34,8 @@ class Canvas : public Behaviour {
   // Calls fn for every live graphic of this canvas in drawing order (parents before children).
   void ForEachGraphic(const std::function<void(Graphic*)>& fn) const;
 
-  // The screen size the canvases lay out on, in pixels.
+  // The screen size the canvases lay out on, in pixels (Screen::width() and height()).
   static Vector2 screenSize();
-  static void SetScreenSize(Vector2 pixels);
 
   void Awake() override;
   void OnEnable() override;

@@ -36,11 +36,14 @@ std::shared_ptr<Font> Font::LoadFile(const std::filesystem::path& file) {
 }
 
 std::shared_ptr<Font> Font::Default() {
+  // Tried again only when the assets root changes (it is set once at start-up).
+  static std::filesystem::path triedRoot;
   static bool tried = false;
   static std::shared_ptr<Font> font;
-  if (!tried) {
+  if (!tried || triedRoot != Resources::root()) {
     tried = true;
-    auto file = Resources::root() / "Fonts/DejaVuSans.ttf";
+    triedRoot = Resources::root();
+    auto file = triedRoot / "Fonts/DejaVuSans.ttf";
     std::error_code error;
     if (std::filesystem::is_regular_file(file, error))
       font = LoadFile(file);

@@ -20,7 +20,8 @@ class Font : public Object {
   static std::shared_ptr<Font> Load(std::string_view path);
   // A font file given by its full path (tests, system fonts).
   static std::shared_ptr<Font> LoadFile(const std::filesystem::path& file);
-  // The interface's font, "Fonts/DejaVuSans", loaded once; none (one error line, once) when missing.
+  // The interface's font, "Fonts/DejaVuSans", loaded once per assets root; none (one error
+  // line, once) when missing.
   static std::shared_ptr<Font> Default();
 
   Font(std::string name, std::filesystem::path file);

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/color.h"
 #include "engine/core/component.h"
+#include "engine/core/rect.h"
 
 namespace engine {
 
@@ -24,6 +25,9 @@ class Graphic : public Behaviour {
   Color tint() const { return tint_; }
   // The colour to draw with now.
   Color FinalColor() const;
+
+  // Draws it into the screen image (GL in screen pixels); the canvas pass calls it.
+  virtual void Draw() = 0;
 
   void Awake() override;
 

@@ -98,7 +98,7 @@ TEST_F(EventSystemTest, TargetGraphicMayLieElsewhere) {
   MakeEventSystem();
   Button* b = MakeButton("B", {640, 360});
   RectTransform* label = Element("label", b->gameObject(), {100, 30}, {100, 20});
-  auto* text = label->gameObject()->AddComponent<Graphic>();
+  auto* text = label->gameObject()->AddComponent<Image>();
   b->targetGraphic = text;
   b->Select();
   EXPECT_EQ(text->tint(), b->colors.selectedColor);
@@ -242,7 +242,7 @@ TEST_F(NavigationTest, TopmostGraphicTakesThePointer) {
   auto* overlay = GameObject::Create("Overlay")->AddComponent<Canvas>();
   overlay->sortingOrder = 1;
   auto* blocker = Element("blocker", overlay->gameObject(), {640, 400}, {50, 50})->gameObject();
-  blocker->AddComponent<Graphic>();
+  blocker->AddComponent<Image>();
   EXPECT_EQ(GraphicRaycaster::SelectableAt({640, 400}), nullptr);
   EXPECT_EQ(GraphicRaycaster::SelectableAt({700, 400}), middle);
 

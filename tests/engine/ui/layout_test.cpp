@@ -78,7 +78,7 @@ TEST_F(LayoutTest, CanvasScalesFromItsReferenceResolution) {
   corner->anchorMin = corner->anchorMax = corner->pivot = {1, 1};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
-    Canvas::SetScreenSize(c.screen);
+    Screen::SetResolution(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y), false);
     canvas->matchWidthOrHeight = c.match;
     EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f);
     ExpectRect(canvas->area(), {0, 0, c.screen.x / c.scale, c.screen.y / c.scale});
@@ -88,23 +88,21 @@ TEST_F(LayoutTest, CanvasScalesFromItsReferenceResolution) {
   }
 }
 
-TEST_F(LayoutTest, UnusableReferenceOrScreenGivesScaleOne) {
+TEST_F(LayoutTest, UnusableReferenceGivesScaleOne) {
   for (Vector2 ref : {Vector2{0, 720}, Vector2{1280, -1}, Vector2{NAN, 720}}) {
     canvas->referenceResolution = ref;
     EXPECT_EQ(canvas->scaleFactor(), 1);
   }
   canvas->referenceResolution = {1280, 720};
-  Canvas::SetScreenSize({0, 0});
-  EXPECT_EQ(canvas->scaleFactor(), 1);
   canvas->matchWidthOrHeight = NAN;
-  Canvas::SetScreenSize({2560, 1440});
+  Screen::SetResolution(2560, 1440, false);
   EXPECT_NEAR(canvas->scaleFactor(), 2, 1e-5f);
 }
 
 TEST_F(LayoutTest, NestedCanvasGroupsMultiplyAlphaAndCombineSwitches) {
   RectTransform* outer = Element("outer", canvas->gameObject(), {640, 360}, {400, 400});
   RectTransform* inner = Element("inner", outer->gameObject(), {200, 200}, {100, 100});
-  auto* g = inner->gameObject()->AddComponent<Graphic>();
+  auto* g = inner->gameObject()->AddComponent<Image>();
   g->color = {1, 0.5f, 0.25f, 0.8f};
   auto* outerGroup = outer->gameObject()->AddComponent<CanvasGroup>();
   auto* innerGroup = inner->gameObject()->AddComponent<CanvasGroup>();

@@ -6,10 +6,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
 // A 1280x720 screen, a canvas at that reference resolution, and helpers to put controls on it.
@@ -18,12 +20,12 @@ class UiTest : public ::testing::Test {
   void SetUp() override {
     engine::World::Clear();
     engine::Time::Reset();
-    engine::Canvas::SetScreenSize({1280, 720});
+    engine::Screen::SetResolution(1280, 720, false);
     canvas = engine::GameObject::Create("Canvas")->AddComponent<engine::Canvas>();
   }
   void TearDown() override {
     engine::World::Clear();
-    engine::Canvas::SetScreenSize({1280, 720});
+    engine::Screen::SetResolution(1280, 720, false);
   }
 
   // An element of `size` whose centre sits at `center` (canvas units from the bottom left).
@@ -41,7 +43,7 @@ class UiTest : public ::testing::Test {
   engine::Button* MakeButton(const std::string& name, engine::Vector2 center, int* clicks = nullptr,
                              engine::GameObject* parent = nullptr) {
     auto* go = Element(name, parent ? parent : canvas->gameObject(), center, {200, 60})->gameObject();
-    go->AddComponent<engine::Graphic>();
+    go->AddComponent<engine::Image>();
     auto* b = go->AddComponent<engine::Button>();
     if (clicks) b->onClick.AddListener([clicks] { ++*clicks; });
     return b;
