@@ -26,16 +26,21 @@ std::vector<TemporaryEntry>& Temporaries() {
 constexpr int kTemporaryLifetimeFrames = 15;
 }  // namespace
 
+RenderTextureFormat RenderTexture::CheckedFormat(RenderTextureFormat format) {
+  if (format == RenderTextureFormat::ARGB32 || format == RenderTextureFormat::ARGBHalf ||
+      format == RenderTextureFormat::Default || format == RenderTextureFormat::DefaultHDR)
+    return format;
+  Debug::LogWarning("RenderTexture: unknown format " + std::to_string(static_cast<int>(format)) + ", using ARGB32");
+  return RenderTextureFormat::ARGB32;
+}
+
 RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format)
-    : depth_(depth <= 0 ? 0 : (depth <= 16 ? 16 : 24)), format_(format) {
+    : depth_(CheckedDepth(depth)), format_(CheckedFormat(format)) {
   width_ = CheckedSide(width, "RenderTexture");
   height_ = CheckedSide(height, "RenderTexture");
-  if (format != RenderTextureFormat::ARGB32 && format != RenderTextureFormat::ARGBHalf &&
-      format != RenderTextureFormat::Default && format != RenderTextureFormat::DefaultHDR) {
-    Debug::LogWarning("RenderTexture: unknown format " + std::to_string(static_cast<int>(format)) + ", using ARGB32");
-    format_ = RenderTextureFormat::ARGB32;
-  }
 }
+
+RenderTexture::~RenderTexture() { ReleaseGpu(); }
 
 bool RenderTexture::isHDR() const {
   return format_ == RenderTextureFormat::ARGBHalf || format_ == RenderTextureFormat::DefaultHDR;
@@ -117,16 +122,16 @@ std::vector<Color> RenderTexture::ReadColors() {
 
 std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depth,
                                                            RenderTextureFormat format) {
-  RenderTexture wanted(width, height, depth, format);
+  bool hdr = format == RenderTextureFormat::ARGBHalf || format == RenderTextureFormat::DefaultHDR;
   for (auto& e : Temporaries()) {
     const RenderTexture& t = *e.texture;
-    if (!e.inUse && !t.destroyed() && t.width() == wanted.width() && t.height() == wanted.height() &&
-        t.depth() == wanted.depth() && t.isHDR() == wanted.isHDR()) {
+    if (!e.inUse && !t.destroyed() && t.width() == width && t.height() == height &&
+        t.depth() == CheckedDepth(depth) && t.isHDR() == hdr) {
       e.inUse = true;
       return e.texture;
     }
   }
-  auto texture = std::make_shared<RenderTexture>(wanted.width(), wanted.height(), wanted.depth(), wanted.format());
+  auto texture = std::make_shared<RenderTexture>(width, height, depth, format);
   texture->name = "TempBuffer";
   Temporaries().push_back({texture, true, 0});
   return texture;

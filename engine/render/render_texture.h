@@ -22,6 +22,7 @@ class RenderTexture : public Texture {
  public:
   // depth: 0 for no depth buffer, else 16 or 24 bits. Sides are clamped into [1, kMaxSize].
   RenderTexture(int width, int height, int depth = 0, RenderTextureFormat format = RenderTextureFormat::Default);
+  ~RenderTexture() override;
 
   int depth() const { return depth_; }
   RenderTextureFormat format() const { return format_; }
@@ -56,6 +57,8 @@ class RenderTexture : public Texture {
 
  private:
   void ReleaseGpu() override;
+  static int CheckedDepth(int depth) { return depth <= 0 ? 0 : (depth <= 16 ? 16 : 24); }
+  static RenderTextureFormat CheckedFormat(RenderTextureFormat format);
   int depth_;
   RenderTextureFormat format_;
   unsigned framebuffer_ = 0;

@@ -64,6 +64,10 @@ bool ScreenCapture::SaveScreenshot(const std::string& file) {
     Debug::LogError("ScreenCapture: no image to write to '" + file + "' (no graphics context)");
     return false;
   }
+  // The image's alpha is a by-product of blending; a screenshot shows it opaque.
+  std::vector<Color32> opaque = pixels->GetPixels32();
+  for (Color32& c : opaque) c.a = 255;
+  pixels->SetPixels32(opaque);
   return pixels->SavePNG(file);
 }
 

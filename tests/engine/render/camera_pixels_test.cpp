@@ -128,5 +128,55 @@ TEST_F(HeadlessTest, CameraConvertsBetweenScreenAndWorld) {
   EXPECT_FLOAT_EQ(screen.z, 10);
 }
 
+// The interface's drawing point: after every camera, in screen pixels from the bottom left.
+TEST_F(HeadlessTest, OverlaysDrawTintedTexturesInScreenPixelsAfterTheCameras) {
+  PixelCamera(Color::black());
+  PlaceSprite(SolidTexture(kWidth, kHeight, {0, 0, 1}), {0, 0, 0});
+  auto white = SolidTexture(2, 2, Color::white());
+  std::vector<int> order;
+  int late = Graphics::AddOverlay([&] { order.push_back(2); }, 5);
+  int id = Graphics::AddOverlay([&] {
+    order.push_back(1);
+    Graphics::DrawTexture({4, 2, 10, 6}, white, {0, 0, 1, 1}, {1, 1, 0, 0.5f});
+  });
+  auto image = Frame();
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(Near(image->GetPixel32(4, 2), Rgb(128, 128, 128)));   // half yellow over blue
+  EXPECT_TRUE(Near(image->GetPixel32(13, 7), Rgb(128, 128, 128)));
+  EXPECT_TRUE(Near(image->GetPixel32(14, 7), Rgb(0, 0, 255)));
+  EXPECT_TRUE(Near(image->GetPixel32(4, 8), Rgb(0, 0, 255)));
+  Graphics::RemoveOverlay(id);
+  Graphics::RemoveOverlay(late);
+  EXPECT_TRUE(Near(Frame()->GetPixel32(4, 2), Rgb(0, 0, 255)));
+}
+
+// Submits a mesh for the frame before culling, and draws one at once after rendering.
+class MeshDrawer : public Behaviour {
+ public:
+  std::shared_ptr<Mesh> mesh = QuadMesh(8, 8);
+  std::shared_ptr<Material> red = std::make_shared<Material>(Shader::Find("Sprites/Default"));
+  Material green{Shader::Find("Sprites/Default")};
+  bool submit = true;
+  void OnPreCull() override {
+    red->SetColor({1, 0, 0, 1});
+    if (submit) Graphics::DrawMesh(mesh, Matrix4x4::Translate({10, 10, 0}), red, 0);
+  }
+  void OnPostRender() override {
+    green.SetColor({0, 1, 0, 1});
+    green.SetPass(0);
+    Graphics::DrawMeshNow(*mesh, Matrix4x4::Translate({30, 10, 0}));
+  }
+};
+
+TEST_F(HeadlessTest, DrawMeshLastsOneFrameAndDrawMeshNowUsesTheCurrentPass) {
+  auto* drawer = PixelCamera(Color::black())->gameObject()->AddComponent<MeshDrawer>();
+  auto image = Frame();
+  EXPECT_TRUE(Near(image->GetPixel32(12, 12), Rgb(255, 0, 0)));
+  EXPECT_TRUE(Near(image->GetPixel32(32, 12), Rgb(0, 255, 0)));
+  EXPECT_TRUE(Near(image->GetPixel32(20, 12), Rgb(0, 0, 0)));
+  drawer->submit = false;
+  EXPECT_TRUE(Near(Frame()->GetPixel32(12, 12), Rgb(0, 0, 0)));
+}
+
 }  // namespace
 }  // namespace render_test

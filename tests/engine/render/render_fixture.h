@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/graphics_device.h"
@@ -27,7 +28,11 @@ class HeadlessTest : public ::testing::Test {
   static constexpr int kHeight = 48;
 
   void SetUp() override { ASSERT_TRUE(GraphicsDevice::InitHeadless(kWidth, kHeight)); }
-  void TearDown() override { World::Clear(); }
+  void TearDown() override {
+    World::Clear();
+    EXPECT_EQ(log_.CountContaining("GL:"), 0) << "the GL context reported errors";
+  }
+  LogCapture log_{false};
 
   static Camera* PixelCamera(Color background, float depth = 0, const char* name = "Camera") {
     auto* go = GameObject::Create(name);
