@@ -83,7 +83,7 @@ Sound LoadSound(const std::string& path) {
             if (ReadLe(in, 2) != 1) return s;
             s.channels = static_cast<int>(ReadLe(in, 2));
             s.rate = static_cast<int>(ReadLe(in, 4));
-            ReadLe(in, 6);
+            in.ignore(6);  // byte rate and block align
             s.bits = static_cast<int>(ReadLe(in, 2));
             in.ignore(size - 16);
         } else if (std::string(tag) == "data") {
