@@ -6,6 +6,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic_raycaster.h"
 
@@ -17,6 +18,25 @@ constexpr float kMoveDeadZone = 0.6f;
 std::vector<EventSystem*>& Registry() {
   static std::vector<EventSystem*> systems;
   return systems;
+}
+
+constexpr int kDpadAxisX = 6, kDpadAxisY = 7;
+
+bool Configured(const std::string& axis) {
+  const auto& config = Input::configuration();
+  return std::any_of(config.begin(), config.end(), [&axis](const InputAxis& a) { return a.name == axis; });
+}
+
+// The input with the largest magnitude among the ways to move along one axis.
+float Strongest(std::initializer_list<float> values) {
+  float best = 0;
+  for (float v : values)
+    if (std::abs(v) > std::abs(best)) best = v;
+  return best;
+}
+
+float Keys(KeyCode negative, KeyCode positive) {
+  return static_cast<float>(Input::GetKey(positive)) - static_cast<float>(Input::GetKey(negative));
 }
 
 MoveDirection DirectionOf(Vector2 move) {
@@ -127,6 +147,27 @@ void EventSystem::SendMove(Vector2 move) {
 
 void EventSystem::SendSubmit() {
   if (Button* b = SelectedLive<Button>()) b->OnSubmit();
+}
+
+void EventSystem::ReadInput(UIInputFrame& frame) {
+  static const std::string horizontal = "Horizontal", vertical = "Vertical";
+  frame.move = {Strongest({Keys(KeyCode::LeftArrow, KeyCode::RightArrow), Input::GetPadAxis(0, kDpadAxisX),
+                           Configured(horizontal) ? Input::GetAxisRaw(horizontal) : 0.0f}),
+                Strongest({Keys(KeyCode::DownArrow, KeyCode::UpArrow), Input::GetPadAxis(0, kDpadAxisY),
+                           Configured(vertical) ? Input::GetAxisRaw(vertical) : 0.0f})};
+  frame.submit = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::JoystickButton0);
+  frame.pointers.clear();
+  for (const Touch& t : Input::touches())
+    frame.pointers.push_back({t.fingerId, t.position, t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled});
+  if (frame.pointers.empty()) {
+    Vector3 mouse = Input::mousePosition();
+    frame.pointers.push_back({-1, {mouse.x, mouse.y}, Input::GetMouseButton(0)});
+  }
+}
+
+void EventSystem::Update() {
+  ReadInput(frame_);
+  Process(frame_);
 }
 
 void EventSystem::OnEnable() { Registry().push_back(this); }

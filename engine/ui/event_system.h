@@ -25,6 +25,9 @@ struct UIInputFrame {
 
 // Routes the player's input to the controls and keeps the selected control.
 // The first live event system is the current one; an inactive one does nothing.
+// Each frame it reads engine::Input: the mouse (button 0) and the touches point; the arrow
+// keys, the "Horizontal" and "Vertical" axes (when configured) and the pad's d-pad move;
+// Return and pad button 0 submit.
 //
 // Pointers: the control under the mouse is highlighted; a press selects the control under
 // it (or clears the selection over anything else); a release over the control that was
@@ -47,7 +50,10 @@ class EventSystem : public Behaviour {
 
   // Handles one frame of input.
   void Process(const UIInputFrame& frame);
+  // This frame's input from engine::Input.
+  static void ReadInput(UIInputFrame& frame);
 
+  void Update() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -69,6 +75,7 @@ class EventSystem : public Behaviour {
   template <class T>
   T* SelectedLive() const;
 
+  UIInputFrame frame_;  // reused each frame
   Ref<GameObject> selected_;
   bool selecting_ = false;
   std::vector<PointerState> pointers_;
