@@ -22,6 +22,8 @@
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/physics/physics2d.h"
+#include "engine/audio/audio_system.h"
+#include "engine/ui/ui_system.h"
 #include "options.h"
 
 namespace {
@@ -105,6 +107,8 @@ int main(int argc, char** argv) {
   if (!options->inputFile.empty() && !engine::InputScript::Load(options->inputFile)) return 1;
   if (!StartGraphics(*options)) return 1;
   engine::Graphics::Install();
+  engine::UISystem::Install();
+  engine::AudioSystem::Install();
   if (!StartScene(*options)) return 2;
   RunLoop(*options);
   int status = 0;
