@@ -75,9 +75,19 @@ void PadAxis(Uint8 axis, Sint16 raw, int& index, float& value) {
   if (axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY) value = -value;
 }
 
-Vector2 MousePoint(int x, int y, int height) { return {static_cast<float>(x), static_cast<float>(height - y)}; }
+using WindowSize = SdlInput::WindowSize;
 
-Vector2 FingerPoint(float x, float y, int width, int height) { return {x * width, (1 - y) * height}; }
+Vector2 FingerPoint(float x, float y, const WindowSize& w) {
+  return {x * static_cast<float>(w.pixelWidth), (1 - y) * static_cast<float>(w.pixelHeight)};
+}
+
+// Window units to pixels; without a known window size the units are taken as pixels.
+Vector2 MousePoint(int x, int y, const WindowSize& w) {
+  bool scaled = w.width > 0 && w.height > 0;
+  float px = scaled ? static_cast<float>(x * w.pixelWidth) / static_cast<float>(w.width) : static_cast<float>(x);
+  float py = scaled ? static_cast<float>(y * w.pixelHeight) / static_cast<float>(w.height) : static_cast<float>(y);
+  return {px, static_cast<float>(w.pixelHeight) - py};
+}
 
 int FingerDevice(SDL_FingerID id) { return static_cast<int>(id & 0x7fffffff); }
 
@@ -114,12 +124,19 @@ void ClosePad(SDL_JoystickID id) {
   Input::Apply(e);
 }
 
-void WindowSize(Uint32 windowId, int& w, int& h) {
-  w = h = 0;
+WindowSize SizeOf(Uint32 windowId) {
+  WindowSize size;
   SDL_Window* window = SDL_GetWindowFromID(windowId);
   if (!window) window = SDL_GetMouseFocus();
   if (!window) window = SDL_GetKeyboardFocus();
-  if (window) SDL_GetWindowSize(window, &w, &h);
+  if (!window) return size;
+  SDL_GetWindowSize(window, &size.width, &size.height);
+  SDL_GL_GetDrawableSize(window, &size.pixelWidth, &size.pixelHeight);
+  if (size.pixelWidth <= 0 || size.pixelHeight <= 0) {
+    size.pixelWidth = size.width;
+    size.pixelHeight = size.height;
+  }
+  return size;
 }
 
 Uint32 EventWindow(const SDL_Event& e) {
@@ -135,7 +152,7 @@ Uint32 EventWindow(const SDL_Event& e) {
 }
 }  // namespace
 
-void SdlInput::Translate(const SDL_Event& ev, int width, int height, std::vector<InputEvent>& out) {
+void SdlInput::Translate(const SDL_Event& ev, const WindowSize& window, std::vector<InputEvent>& out) {
   InputEvent e;
   switch (ev.type) {
     case SDL_KEYDOWN:
@@ -148,7 +165,7 @@ void SdlInput::Translate(const SDL_Event& ev, int width, int height, std::vector
     case SDL_MOUSEMOTION:
       if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
       e.type = Type::MouseMove;
-      e.position = MousePoint(ev.motion.x, ev.motion.y, height);
+      e.position = MousePoint(ev.motion.x, ev.motion.y, window);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -159,7 +176,7 @@ void SdlInput::Translate(const SDL_Event& ev, int width, int height, std::vector
       // The pointer position comes with the button, as it does on the wire.
       InputEvent move;
       move.type = Type::MouseMove;
-      move.position = MousePoint(ev.button.x, ev.button.y, height);
+      move.position = MousePoint(ev.button.x, ev.button.y, window);
       out.push_back(move);
       e.type = ev.type == SDL_MOUSEBUTTONDOWN ? Type::MouseDown : Type::MouseUp;
       break;
@@ -169,7 +186,7 @@ void SdlInput::Translate(const SDL_Event& ev, int width, int height, std::vector
     case SDL_FINGERUP:
       e.type = ev.type == SDL_FINGERDOWN ? Type::TouchDown : ev.type == SDL_FINGERUP ? Type::TouchUp : Type::TouchMove;
       e.id = FingerDevice(ev.tfinger.fingerId);
-      e.position = FingerPoint(ev.tfinger.x, ev.tfinger.y, width, height);
+      e.position = FingerPoint(ev.tfinger.x, ev.tfinger.y, window);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
@@ -190,7 +207,8 @@ void SdlInput::Translate(const SDL_Event& ev, int width, int height, std::vector
 }
 
 void SdlInput::Poll() {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  // Headless runs take input from the script only, so a pad on the machine cannot change a replay.
+  if (Application::isHeadless || !SDL_WasInit(SDL_INIT_VIDEO)) return;
   static bool padsReady = false;
   if (!padsReady) {
     padsReady = true;
@@ -217,10 +235,8 @@ void SdlInput::Poll() {
       ClosePad(ev.cdevice.which);
       continue;
     }
-    int w = 0, h = 0;
-    WindowSize(EventWindow(ev), w, h);
     events.clear();
-    Translate(ev, w, h, events);
+    Translate(ev, SizeOf(EventWindow(ev)), events);
     for (const InputEvent& e : events) Input::Apply(e);
   }
 }

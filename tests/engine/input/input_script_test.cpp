@@ -78,14 +78,15 @@ SDL_Event PadAxis(SDL_JoystickID pad, Uint8 axis, Sint16 value) {
 }  // namespace
 
 TEST_F(InputTest, ScriptGivesTheSameStateAsTheEquivalentSdlEvents) {
-  constexpr int width = 800, height = 600;
+  // A high-DPI window: 400x300 window units, 800x600 pixels.
+  const SdlInput::WindowSize window{400, 300, 800, 600};
   // Frame by frame: SDL events, and the script lines that say the same.
   std::vector<std::vector<SDL_Event>> sdl = {
-      {KeyEvent(SDL_KEYDOWN, SDLK_w), Motion(100, 150)},
-      {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 150), Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f)},
+      {KeyEvent(SDL_KEYDOWN, SDLK_w), Motion(50, 75)},
+      {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50, 75), Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f)},
       {KeyEvent(SDL_KEYUP, SDLK_w), KeyEvent(SDL_KEYDOWN, SDLK_F5), Finger(SDL_FINGERMOTION, 7, 0.5f, 0.25f),
        Finger(SDL_FINGERDOWN, 8, 0.75f, 0.75f)},
-      {Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 120, 160), Finger(SDL_FINGERUP, 7, 0.5f, 0.25f),
+      {Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 60, 80), Finger(SDL_FINGERUP, 7, 0.5f, 0.25f),
        PadButton(SDL_CONTROLLERBUTTONDOWN, 5, SDL_CONTROLLER_BUTTON_START),
        PadAxis(5, SDL_CONTROLLER_AXIS_LEFTY, -32767), PadAxis(5, SDL_CONTROLLER_AXIS_RIGHTX, 16384)},
       {PadButton(SDL_CONTROLLERBUTTONUP, 5, SDL_CONTROLLER_BUTTON_START),
@@ -121,7 +122,7 @@ TEST_F(InputTest, ScriptGivesTheSameStateAsTheEquivalentSdlEvents) {
   for (auto& frame : sdl) {
     Input::BeginFrame();
     std::vector<InputEvent> events;
-    for (const SDL_Event& e : frame) SdlInput::Translate(e, width, height, events);
+    for (const SDL_Event& e : frame) SdlInput::Translate(e, window, events);
     for (const InputEvent& e : events) Input::Apply(e);
     Input::EndFrame(0.02f);
     fromSdl.push_back(Snapshot());
