@@ -15,6 +15,7 @@ struct State {
   ContactEvents events;
   std::vector<Rigidbody2D*> bodies;
   std::vector<Collider2D*> colliders;
+  b2Body* ground = nullptr;
   State() { world.SetContactListener(&events); }
 };
 State& S() {
@@ -24,6 +25,15 @@ State& S() {
 }  // namespace
 
 b2World& PhysicsWorld::Get() { return S().world; }
+
+b2Body* PhysicsWorld::Ground() {
+  State& s = S();
+  if (!s.ground) {
+    b2BodyDef def;
+    s.ground = s.world.CreateBody(&def);
+  }
+  return s.ground;
+}
 
 void PhysicsWorld::Add(Rigidbody2D* rb) { S().bodies.push_back(rb); }
 void PhysicsWorld::Remove(Rigidbody2D* rb) { std::erase(S().bodies, rb); }

@@ -17,6 +17,8 @@ inline Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 class PhysicsWorld {
  public:
   static b2World& Get();
+  // A static body at the origin that joints hold bodies against.
+  static b2Body* Ground();
   static void Add(Rigidbody2D* rb);
   static void Remove(Rigidbody2D* rb);
   static void Add(Collider2D* c);

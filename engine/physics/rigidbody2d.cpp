@@ -45,12 +45,13 @@ void Rigidbody2D::CreateBody() {
     def.angularVelocity = angularVelocity_;
   }
   def.gravityScale = gravityScale_;
-  def.fixedRotation = freezeRotation_;
+  def.fixedRotation = freezeRotation();
   def.bullet = detectionMode_ == CollisionDetectionMode2D::Continuous;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   body_ = PhysicsWorld::Get().CreateBody(&def);
   syncedVersion_ = transform()->version();
   PhysicsWorld::Add(this);
+  PinToPlace();
   PhysicsWorld::RefreshAttachments();
 }
 
@@ -63,6 +64,7 @@ void Rigidbody2D::DestroyBody() {
   for (Collider2D* c : attached) c->Detach();
   colliders_.clear();
   PhysicsWorld::Remove(this);
+  Unpin();
   PhysicsWorld::Get().DestroyBody(body_);
   body_ = nullptr;
   PhysicsWorld::RefreshAttachments();
@@ -113,9 +115,41 @@ void Rigidbody2D::SetMass(float mass) {
 }
 
 void Rigidbody2D::SetFreezeRotation(bool freeze) {
-  freezeRotation_ = freeze;
-  if (body_) body_->SetFixedRotation(freeze);
+  int rest = static_cast<int>(constraints_) & ~static_cast<int>(RigidbodyConstraints2D::FreezeRotation);
+  SetConstraints(static_cast<RigidbodyConstraints2D>(
+      rest | (freeze ? static_cast<int>(RigidbodyConstraints2D::FreezeRotation) : 0)));
+}
+
+void Rigidbody2D::SetConstraints(RigidbodyConstraints2D constraints) {
+  constraints_ = static_cast<RigidbodyConstraints2D>(static_cast<int>(constraints) & 7);
+  if (!body_) return;
+  body_->SetFixedRotation(freezeRotation());
   ApplyMass();
+  PinToPlace();
+}
+
+void Rigidbody2D::Unpin() {
+  if (pin_) PhysicsWorld::Get().DestroyJoint(pin_);
+  pin_ = nullptr;
+}
+
+void Rigidbody2D::PinToPlace() {
+  Unpin();
+  bool x = HasFlag(constraints_, RigidbodyConstraints2D::FreezePositionX);
+  bool y = HasFlag(constraints_, RigidbodyConstraints2D::FreezePositionY);
+  if (!body_ || (!x && !y)) return;
+  b2Body* ground = PhysicsWorld::Ground();
+  b2Vec2 at = body_->GetPosition();
+  if (x && y) {
+    b2RevoluteJointDef def;
+    def.Initialize(ground, body_, at);
+    pin_ = PhysicsWorld::Get().CreateJoint(&def);
+    return;
+  }
+  // A wheel joint without a spring: locked across its axis, free along it and in rotation.
+  b2WheelJointDef def;
+  def.Initialize(ground, body_, at, x ? b2Vec2(0, 1) : b2Vec2(1, 0));
+  pin_ = PhysicsWorld::Get().CreateJoint(&def);
 }
 
 void Rigidbody2D::SetCollisionDetectionMode(CollisionDetectionMode2D mode) {
@@ -165,6 +199,7 @@ void Rigidbody2D::PushTransform() {
   Vector3 p = transform()->position();
   body_->SetTransform({p.x, p.y}, ZAngleRadians(transform()));
   syncedVersion_ = v;
+  if (pin_) PinToPlace();  // code moved the body: its frozen axes hold at the new place
 }
 
 void Rigidbody2D::PullTransform() {

@@ -5,12 +5,29 @@
 #include "engine/core/vector.h"
 
 class b2Body;
+class b2Joint;
 
 namespace engine {
 
 class Collider2D;
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
+
+// Axes a body may not move along or turn about; they combine as flags.
+enum class RigidbodyConstraints2D {
+  None = 0,
+  FreezePositionX = 1,
+  FreezePositionY = 2,
+  FreezeRotation = 4,
+  FreezePosition = 3,
+  FreezeAll = 7,
+};
+constexpr RigidbodyConstraints2D operator|(RigidbodyConstraints2D a, RigidbodyConstraints2D b) {
+  return static_cast<RigidbodyConstraints2D>(static_cast<int>(a) | static_cast<int>(b));
+}
+constexpr bool HasFlag(RigidbodyConstraints2D set, RigidbodyConstraints2D flag) {
+  return (static_cast<int>(set) & static_cast<int>(flag)) == static_cast<int>(flag);
+}
 
 // Continuous detection keeps a fast dynamic body from tunnelling through other dynamic bodies.
 enum class CollisionDetectionMode2D { Discrete, Continuous };
@@ -34,8 +51,12 @@ class Rigidbody2D : public Component {
   // Total mass; the shapes only decide how it is spread. Must be positive.
   float mass() const { return mass_; }
   void SetMass(float mass);
-  bool freezeRotation() const { return freezeRotation_; }
+  bool freezeRotation() const { return HasFlag(constraints_, RigidbodyConstraints2D::FreezeRotation); }
   void SetFreezeRotation(bool freeze);
+  // Frozen axes hold inside the solver: a body frozen in x takes no push along x, so what
+  // hits it bounces as off a wall, while it still moves along y.
+  RigidbodyConstraints2D constraints() const { return constraints_; }
+  void SetConstraints(RigidbodyConstraints2D constraints);
   CollisionDetectionMode2D collisionDetectionMode() const { return detectionMode_; }
   void SetCollisionDetectionMode(CollisionDetectionMode2D mode);
 
@@ -61,14 +82,17 @@ class Rigidbody2D : public Component {
  private:
   void CreateBody();
   void DestroyBody();
+  void PinToPlace();  // holds frozen position axes where the body is now
+  void Unpin();
   RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
   float gravityScale_ = 1;
   float mass_ = 1;
-  bool freezeRotation_ = false;
+  RigidbodyConstraints2D constraints_ = RigidbodyConstraints2D::None;
   CollisionDetectionMode2D detectionMode_ = CollisionDetectionMode2D::Discrete;
   Vector2 velocity_;           // kept while there is no body
   float angularVelocity_ = 0;  // radians per second, kept while there is no body
   b2Body* body_ = nullptr;
+  b2Joint* pin_ = nullptr;
   std::vector<Collider2D*> colliders_;
   unsigned long long syncedVersion_ = 0;
 };

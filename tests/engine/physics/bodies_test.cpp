@@ -88,3 +88,31 @@ TEST_F(PhysicsTest, SettingsSurviveDeactivation) {
   Frames(5);
   EXPECT_NEAR(ball->transform()->position().x, 0.3f, 1e-4f);
 }
+
+TEST_F(PhysicsTest, FrozenAxesHoldInsideTheSolver) {
+  // A dynamic paddle that only moves up and down: the ball bounces off it as off a wall, and
+  // a ceiling stops it.
+  Wall("Ceiling", {4, 3.5f}, {4, 1});
+  auto* paddle = GameObject::Create("Paddle");
+  paddle->transform()->SetPosition(Vector3{4, 0, 0});
+  auto* body = paddle->AddComponent<Rigidbody2D>();
+  body->SetGravityScale(0);
+  body->SetConstraints(RigidbodyConstraints2D::FreezePositionX | RigidbodyConstraints2D::FreezeRotation);
+  paddle->AddComponent<BoxCollider2D>()->SetSize({0.5f, 2});
+  auto* ball = Ball({0, 0.3f}, {6, 0});
+  Frames(60);
+  EXPECT_NEAR(ball->GetComponent<Rigidbody2D>()->velocity().x, -6, 0.05f);
+  EXPECT_NEAR(paddle->transform()->position().x, 4, 1e-3f);
+  EXPECT_NEAR(paddle->transform()->eulerAngles().z, 0, 1e-3f);
+
+  body->SetVelocity({0, 5});
+  Frames(60);
+  EXPECT_NEAR(paddle->transform()->position().x, 4, 1e-3f);
+  EXPECT_NEAR(paddle->transform()->position().y, 2, 0.02f);  // its top against the ceiling at y = 3
+
+  // Moved by code, it holds at its new place.
+  paddle->transform()->SetPosition(Vector3{-2, 0, 0});
+  body->SetVelocity({3, 0});
+  Frames(10);
+  EXPECT_NEAR(paddle->transform()->position().x, -2, 1e-3f);
+}
