@@ -157,8 +157,9 @@ void EventSystem::ReadInput(UIInputFrame& frame) {
                            Configured(vertical) ? Input::GetAxisRaw(vertical) : 0.0f})};
   frame.submit = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::JoystickButton0);
   frame.pointers.clear();
+  // A cancelled touch is left out: it lets go without clicking.
   for (const Touch& t : Input::touches())
-    frame.pointers.push_back({t.fingerId, t.position, t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled});
+    if (t.phase != TouchPhase::Canceled) frame.pointers.push_back({t.fingerId, t.position, t.phase != TouchPhase::Ended});
   if (frame.pointers.empty()) {
     Vector3 mouse = Input::mousePosition();
     frame.pointers.push_back({-1, {mouse.x, mouse.y}, Input::GetMouseButton(0)});
