@@ -16,6 +16,7 @@
 #include "engine/core/world.h"
 #include "game/scenes/scenes.h"
 #include "game/services/analytics/analytics.h"
+#include "game/services/game_input.h"
 #include "engine/platform/graphics_device.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
   Configure(*options, argv[0]);
   engine::Physics2D::Install();
   engine::Input::Install();
+  InstallGameInput();
   if (!options->inputFile.empty() && !engine::InputScript::Load(options->inputFile)) return 1;
   if (!StartGraphics(*options)) return 1;
   engine::Graphics::Install();
