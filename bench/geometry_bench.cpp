@@ -9,6 +9,14 @@
 
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
+#include "engine/render/gl.h"
+#include "engine/render/material.h"
+#include "engine/render/shader.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "lighting/graphics/lighting2d_utility.h"
+#include "lighting/graphics/lighting_graphics.h"
+#include "lighting/graphics/max2d_matrix.h"
 #include "lighting/geometry/math2d.h"
 #include "lighting/geometry/pair2d.h"
 #include "lighting/geometry/polygon_triangulator2d.h"
@@ -107,5 +115,53 @@ void BM_RewriteWorldPolygonInPlace(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RewriteWorldPolygonInPlace);
+
+// Emission benchmarks stream into the immediate-mode buffer without a context: what is measured
+// is the helpers' own work. One warm-up batch sizes the reused buffer before counting starts.
+constexpr int kPerBatch = 1000;
+
+template <class Emit>
+void EmitBatches(benchmark::State& state, int mode, Emit emit) {
+  auto batch = [&] {
+    engine::GL::Begin(mode);
+    for (int i = 0; i < kPerBatch; ++i) emit(i);
+    engine::GL::End();
+  };
+  batch();
+  {
+    AllocationCheck check(state);
+    for (auto _ : state) batch();
+  }
+  state.SetItemsProcessed(state.iterations() * kPerBatch);  // adds a counter: allocates, so counted after
+}
+
+void BM_SpriteQuadEmission(benchmark::State& state) {
+  VirtualSpriteRenderer record;
+  record.sprite = engine::Sprite::Create(std::make_shared<engine::Texture2D>(64, 64), {8, 8, 32, 16}, {0.3f, 0.6f}, 32);
+  const LayerSetting layer;
+  EmitBatches(state, engine::GL::TRIANGLES, [&](int i) {
+    LightingGraphics::WithAtlas::DrawSprite(record, layer, LightingMaskMode::Visible, {i * 0.01f, 1}, {1, 1},
+                                            float(i), 0);
+  });
+}
+BENCHMARK(BM_SpriteQuadEmission);
+
+void BM_TriangleEmission(benchmark::State& state) {
+  const Vector2D a(0, 0), b(1, 0), c(0, 1), offset(2, 3);
+  EmitBatches(state, engine::GL::TRIANGLES, [&](int) { Max2DMatrix::DrawTriangle(a, b, c, offset, 0); });
+}
+BENCHMARK(BM_TriangleEmission);
+
+void BM_QuadEmission(benchmark::State& state) {
+  const Vector2D a(0, 0), b(0, 1), c(1, 1), d(1, 0);
+  EmitBatches(state, engine::GL::QUADS, [&](int i) {
+    if (i % 2) {
+      Max2DMatrix::DrawQuad(a, b, c, d, 0);
+    } else {
+      Lighting2DUtility::Max2D::DrawImage2DBatched({0, 0}, Vector2D(1, 2), float(i), 0, false, true);
+    }
+  });
+}
+BENCHMARK(BM_QuadEmission);
 
 }  // namespace

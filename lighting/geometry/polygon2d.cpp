@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/game_object.h"
+#include "engine/render/mesh_renderer.h"
 #include "lighting/geometry/math2d.h"
+#include "lighting/geometry/polygon_triangulator2d.h"
 
 int Polygon2D::defaultCircleVerticesCount = 25;
 
@@ -152,6 +155,19 @@ Polygon2DPtr Polygon2D::CreateIsometric(engine::Vector2 size) {
   poly->AddPoint(size.x, size.y);
   poly->AddPoint(0.0f, 2 * size.y);
   return poly;
+}
+
+std::shared_ptr<engine::Mesh> Polygon2D::CreateMesh(engine::Vector2 UVScale, engine::Vector2 UVOffset,
+                                                   Triangulation triangulation) {
+  return PolygonTriangulator2D::Triangulate(*this, UVScale, UVOffset, triangulation);
+}
+
+std::shared_ptr<engine::Mesh> Polygon2D::CreateMesh(engine::GameObject& gameObject, engine::Vector2 UVScale,
+                                                   engine::Vector2 UVOffset, Triangulation triangulation) {
+  auto* filter = gameObject.GetComponent<engine::MeshFilter>();
+  if (!filter) filter = gameObject.AddComponent<engine::MeshFilter>();
+  filter->sharedMesh = CreateMesh(UVScale, UVOffset, triangulation);
+  return filter->sharedMesh;
 }
 
 Polygon2DPtr Polygon2D::GenerateShadow(const Polygon2D& poly, double sunDirection, double height) {

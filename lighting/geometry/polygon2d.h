@@ -3,7 +3,13 @@
 #include <vector>
 
 #include "engine/core/transform.h"
+#include "lighting/geometry/triangulation.h"
 #include "lighting/geometry/vector2d.h"
+
+namespace engine {
+class GameObject;
+class Mesh;
+}  // namespace engine
 
 class Polygon2D;
 using Polygon2DPtr = std::shared_ptr<Polygon2D>;
@@ -57,6 +63,14 @@ class Polygon2D {
 
   static Polygon2DPtr CreateRect(engine::Vector2 size);
   static Polygon2DPtr CreateIsometric(engine::Vector2 size);
+
+  // Triangulates this polygon (the advanced path normalizes it first).
+  std::shared_ptr<engine::Mesh> CreateMesh(engine::Vector2 UVScale, engine::Vector2 UVOffset,
+                                           Triangulation triangulation = Triangulation::Advanced);
+  // The same, and the mesh becomes the one of the object's mesh filter (added when missing).
+  std::shared_ptr<engine::Mesh> CreateMesh(engine::GameObject& gameObject, engine::Vector2 UVScale,
+                                           engine::Vector2 UVOffset,
+                                           Triangulation triangulation = Triangulation::Advanced);
 
   // The convex hull of the outline together with its copy pushed height along sunDirection.
   static Polygon2DPtr GenerateShadow(const Polygon2D& poly, double sunDirection, double height);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/debug.h"
+#include "engine/render/mesh.h"
 #include "lighting/geometry/constrained_delaunay.h"
 #include "lighting/geometry/default_triangulator.h"
 #include "lighting/geometry/math2d.h"
@@ -132,5 +133,15 @@ TriangleMesh2D PolygonTriangulator2D::TriangulateToArrays(Polygon2D& polygon, en
       triangulation == Triangulation::Legacy ? Legacy(polygon) : Advanced(polygon, UVScale, UVOffset);
   if (mesh.triangles.empty() && polygon.pointsList.size() >= 3)
     engine::Debug::LogWarning("Diziva2D: polygon has no area to triangulate");
+  return mesh;
+}
+
+std::shared_ptr<engine::Mesh> PolygonTriangulator2D::Triangulate(Polygon2D& polygon, engine::Vector2 UVScale,
+                                                                 engine::Vector2 UVOffset, Triangulation triangulation) {
+  const TriangleMesh2D arrays = TriangulateToArrays(polygon, UVScale, UVOffset, triangulation);
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->SetVertices(arrays.vertices);
+  if (!arrays.uv.empty()) mesh->SetUVs(arrays.uv);
+  mesh->SetTriangles(arrays.triangles);
   return mesh;
 }

@@ -1,8 +1,13 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/core/vector.h"
 #include "lighting/geometry/polygon2d.h"
+
+namespace engine {
+class Mesh;
+}
 
 // A triangulated polygon in plain arrays: vertices (z = 0), one texture coordinate per
 // vertex (none from the Legacy path), and index triples.
@@ -14,7 +19,7 @@ struct TriangleMesh2D {
 
 class PolygonTriangulator2D {
  public:
-  enum class Triangulation { Advanced = 0, Legacy = 1 };
+  using Triangulation = ::Triangulation;
 
   // Sideways shift of every edge before the advanced triangulation.
   static float precision;
@@ -22,6 +27,9 @@ class PolygonTriangulator2D {
   // Advanced: the outline grown by precision, then a constrained Delaunay triangulation of it
   // with its holes. Legacy: ear clipping of the outline alone. Normalizes polygon (clockwise).
   // Bad points (not finite, absurdly large) are left out with a warning.
+  static std::shared_ptr<engine::Mesh> Triangulate(Polygon2D& polygon, engine::Vector2 UVScale,
+                                                  engine::Vector2 UVOffset, Triangulation triangulation);
+  // The same triangulation in plain arrays.
   static TriangleMesh2D TriangulateToArrays(Polygon2D& polygon, engine::Vector2 UVScale,
                                             engine::Vector2 UVOffset, Triangulation triangulation);
 
