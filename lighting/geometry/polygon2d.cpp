@@ -4,6 +4,12 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/mathf.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/physics/capsule_collider2d.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/physics/edge_collider2d.h"
+#include "engine/physics/polygon_collider2d.h"
 #include "engine/render/mesh_renderer.h"
 #include "lighting/geometry/math2d.h"
 #include "lighting/geometry/polygon_triangulator2d.h"
@@ -155,6 +161,75 @@ Polygon2DPtr Polygon2D::CreateIsometric(engine::Vector2 size) {
   poly->AddPoint(size.x, size.y);
   poly->AddPoint(0.0f, 2 * size.y);
   return poly;
+}
+
+Polygon2DPtr Polygon2D::CreateFromBoxCollider(const engine::BoxCollider2D& box) {
+  const engine::Vector2 h = box.size() * 0.5f, o = box.offset();
+  auto poly = std::make_shared<Polygon2D>();
+  poly->AddPoint(o.x - h.x, o.y - h.y);
+  poly->AddPoint(o.x - h.x, o.y + h.y);
+  poly->AddPoint(o.x + h.x, o.y + h.y);
+  poly->AddPoint(o.x + h.x, o.y - h.y);
+  return poly;
+}
+
+namespace {
+
+float CircleStep(int pointsCount) {
+  return 360.0f / static_cast<float>(pointsCount < 1 ? Polygon2D::defaultCircleVerticesCount : pointsCount);
+}
+
+engine::Vector2 OnCircle(engine::Vector2 centre, float radius, float degrees) {
+  const float a = degrees * engine::Mathf::Deg2Rad;
+  return {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+}
+
+}  // namespace
+
+Polygon2DPtr Polygon2D::CreateFromCircleCollider(const engine::CircleCollider2D& circle, int pointsCount) {
+  const float step = CircleStep(pointsCount);
+  auto poly = std::make_shared<Polygon2D>();
+  for (float a = 0; a < 360.0f; a += step) poly->AddPoint(OnCircle(circle.offset(), circle.radius(), a));
+  return poly;
+}
+
+// Two half circles, each from one side tangent to the other, so the sides between them are
+// straight and parallel to the capsule's direction.
+Polygon2DPtr Polygon2D::CreateFromCapsuleCollider(const engine::CapsuleCollider2D& capsule, int pointsCount) {
+  const bool vertical = capsule.direction() == engine::CapsuleDirection2D::Vertical;
+  const engine::Vector2 size = capsule.size();
+  const float radius = (vertical ? size.x : size.y) * 0.5f;
+  const float half = std::max(0.0f, (vertical ? size.y : size.x) * 0.5f - radius);
+  const float step = CircleStep(pointsCount);
+  auto poly = std::make_shared<Polygon2D>();
+  if (half <= 0) {  // no straight part: the capsule is a circle
+    for (float a = 0; a < 360.0f; a += step) poly->AddPoint(OnCircle(capsule.offset(), radius, a));
+    return poly;
+  }
+  const engine::Vector2 axis = vertical ? engine::Vector2{0, half} : engine::Vector2{half, 0};
+  const float firstCap = vertical ? 0.0f : -90.0f;  // the cap on the positive side of the axis
+  for (int cap = 0; cap < 2; ++cap) {
+    const engine::Vector2 centre = cap == 0 ? capsule.offset() + axis : capsule.offset() - axis;
+    const float start = firstCap + 180.0f * static_cast<float>(cap);
+    for (float a = 0; a < 180.0f; a += step) poly->AddPoint(OnCircle(centre, radius, start + a));
+    poly->AddPoint(OnCircle(centre, radius, start + 180.0f));
+  }
+  return poly;
+}
+
+Polygon2DPtr Polygon2D::CreateFromEdgeCollider(const engine::EdgeCollider2D& edge) {
+  auto poly = std::make_shared<Polygon2D>();
+  for (engine::Vector2 p : edge.points()) poly->AddPoint(p + edge.offset());
+  return poly;
+}
+
+Polygon2D::ColliderType Polygon2D::GetColliderType(const engine::GameObject& gameObject) {
+  if (gameObject.GetComponent<engine::EdgeCollider2D>()) return ColliderType::Edge;
+  if (gameObject.GetComponent<engine::PolygonCollider2D>()) return ColliderType::Polygon;
+  if (gameObject.GetComponent<engine::BoxCollider2D>()) return ColliderType::Box;
+  if (gameObject.GetComponent<engine::CircleCollider2D>()) return ColliderType::Circle;
+  if (gameObject.GetComponent<engine::CapsuleCollider2D>()) return ColliderType::Capsule;
+  return ColliderType::None;
 }
 
 std::shared_ptr<engine::Mesh> Polygon2D::CreateMesh(engine::Vector2 UVScale, engine::Vector2 UVOffset,

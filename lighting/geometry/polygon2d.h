@@ -7,6 +7,10 @@
 #include "lighting/geometry/vector2d.h"
 
 namespace engine {
+class BoxCollider2D;
+class CapsuleCollider2D;
+class CircleCollider2D;
+class EdgeCollider2D;
 class GameObject;
 class Mesh;
 }  // namespace engine
@@ -63,6 +67,15 @@ class Polygon2D {
 
   static Polygon2DPtr CreateRect(engine::Vector2 size);
   static Polygon2DPtr CreateIsometric(engine::Vector2 size);
+
+  // Outlines of 2D colliders in the collider's local space, offset included. A points count
+  // below 1 means defaultCircleVerticesCount.
+  static Polygon2DPtr CreateFromBoxCollider(const engine::BoxCollider2D& box);
+  static Polygon2DPtr CreateFromCircleCollider(const engine::CircleCollider2D& circle, int pointsCount = 0);
+  static Polygon2DPtr CreateFromCapsuleCollider(const engine::CapsuleCollider2D& capsule, int pointsCount = 0);
+  static Polygon2DPtr CreateFromEdgeCollider(const engine::EdgeCollider2D& edge);
+  // The first collider kind on the object, tested in the order edge, polygon, box, circle, capsule.
+  static ColliderType GetColliderType(const engine::GameObject& gameObject);
 
   // Triangulates this polygon (the advanced path normalizes it first).
   std::shared_ptr<engine::Mesh> CreateMesh(engine::Vector2 UVScale, engine::Vector2 UVOffset,
