@@ -3,12 +3,30 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/gameplay/ball.h"
+#include "game/gameplay/global_game_state.h"
+#include "game/gameplay/goal.h"
+#include "game/gameplay/in_game_manager.h"
+#include "game/gameplay/paddle.h"
+#include "game/languages/localization_manager.h"
+#include "game/scenes/in_game_canvases.h"
+#include "game/services/dont_destroy.h"
+#include "game/services/input_configuration.h"
+#include "lighting/manager/lighting_manager_2d.h"
 
 using engine::GameObject;
+using engine::PhysicsMaterial2D;
+using engine::Rigidbody2D;
+using engine::Vector2;
 using engine::Vector3;
 
 namespace {
@@ -22,6 +40,20 @@ constexpr float kFieldWidth = 19.2f;
 constexpr float kWallThickness = 0.3f;
 constexpr float kPaddleX = 8.2f;
 constexpr float kGoalX = 9.4f;
+constexpr float kGoalWidth = 1.0f;
+constexpr Vector2 kPaddleSize{0.28f, 1.6f};
+constexpr float kBallRadius = 0.16f;
+
+// Tuned so a rally is quick but readable: a crossing takes under two seconds, and a steep
+// ball climbs faster than the computer paddle's fixed speed of 4, so it can be beaten.
+constexpr float kBallSpeed = 9.0f;
+constexpr float kPlayerPaddleSpeed = 9.0f;
+// The computer guards all but the last half paddle of each side.
+constexpr float kComputerBoundY = 3.6f;
+// Heavy enough that the ball never shoves a paddle sideways, yet a body the walls stop.
+constexpr float kPaddleMass = 1.0e6f;
+constexpr float kBallMass = 0.05f;
+constexpr PhysicsMaterial2D kBouncy{0, 1};
 
 // Drawing order of the field, back to front.
 enum Order { kBackgroundOrder = -10, kWallOrder = 0, kPaddleOrder = 1, kBallOrder = 2 };
@@ -48,49 +80,147 @@ void BuildCamera() {
   cam->backgroundColor = {0.03f, 0.03f, 0.08f, 1};
 }
 
-void BuildBackgrounds() {
+void BuildWalls(GameObject* field) {
+  for (float side : {1.0f, -1.0f}) {
+    GameObject* wall = Place(side > 0 ? "Wall Top" : "Wall Bottom", {0, side * (kFieldHalfHeight + kWallThickness / 2), 0},
+                             field);
+    auto* box = wall->AddComponent<engine::BoxCollider2D>();
+    box->SetSize({kFieldWidth + 2 * kGoalWidth, kWallThickness});
+    box->SetSharedMaterial(kBouncy);
+    // The rail picture stretches along the wall; the collider keeps its own size.
+    GameObject* rail = Place("Rail", {0, -side * kWallThickness / 2, 0}, wall);
+    auto* r = Draw(rail, "Sprites/wall", kWallOrder);
+    if (r->sprite) rail->transform()->SetLocalScale({kFieldWidth / r->sprite->bounds().size().x, 1, 1});
+  }
+}
+
+Rigidbody2D* Body(GameObject* go, float mass) {
+  auto* rb = go->AddComponent<Rigidbody2D>();
+  rb->SetGravityScale(0);
+  rb->SetFreezeRotation(true);
+  rb->SetMass(mass);
+  rb->SetCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
+  return rb;
+}
+
+GameObject* BuildBall(GameObject* field) {
+  GameObject* go = Place("Ball", {}, field);
+  go->tag = "Ball";
+  Draw(go, "Sprites/ball", kBallOrder);
+  auto* ball = go->AddComponent<Ball>();
+  ball->speed = kBallSpeed;
+  ball->rb = Body(go, kBallMass);
+  auto* circle = go->AddComponent<engine::CircleCollider2D>();
+  circle->SetRadius(kBallRadius);
+  circle->SetSharedMaterial(kBouncy);
+  return go;
+}
+
+GameObject* BuildPaddle(GameObject* field, bool isPlayer1, GameObject* ball) {
+  GameObject* go = Place(isPlayer1 ? "Paddle Player 1" : "Paddle Player 2", {isPlayer1 ? -kPaddleX : kPaddleX, 0, 0},
+                         field);
+  Draw(go, isPlayer1 ? "Sprites/paddle_p1" : "Sprites/paddle_p2", kPaddleOrder);
+  auto* box = go->AddComponent<engine::BoxCollider2D>();
+  box->SetSize(kPaddleSize);
+  box->SetSharedMaterial(kBouncy);
+  auto* paddle = go->AddComponent<Paddle>();
+  paddle->isPlayer1 = isPlayer1;
+  paddle->speed = kPlayerPaddleSpeed;  // the computer paddle sets its own at start
+  paddle->boundY = kComputerBoundY;
+  paddle->rb = Body(go, kPaddleMass);
+  paddle->ball = ball;
+  return go;
+}
+
+void BuildGoal(GameObject* field, bool isPlayer1Goal) {
+  GameObject* go = Place(isPlayer1Goal ? "Goal Player 1" : "Goal Player 2", {isPlayer1Goal ? -kGoalX : kGoalX, 0, 0}, field);
+  auto* area = go->AddComponent<engine::BoxCollider2D>();
+  area->SetSize({kGoalWidth, 2 * kFieldHalfHeight});
+  area->SetIsTrigger(true);
+  go->AddComponent<Goal>()->isPlayer1Goal = isPlayer1Goal;
+}
+
+engine::AudioSource* Sound(GameObject* parent, const char* name, const char* clipPath) {
+  GameObject* go = Place(name, {}, parent);
+  auto* source = go->AddComponent<engine::AudioSource>();
+  source->playOnAwake = false;
+  source->clip = engine::AudioClip::Load(clipPath);
+  return source;
+}
+
+// The app-wide objects this scene relies on, made here only when the match is the first
+// scene of the run (started straight from the command line).
+void EnsureAppWideObjects() {
+  if (!LocalizationManager::instance) GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
+  if (!GameObject::Find("BackgroundMusic")) {
+    GameObject* music = GameObject::Create("BackgroundMusic");
+    music->tag = "Music";
+    auto* source = music->AddComponent<engine::AudioSource>();
+    source->clip = engine::AudioClip::Load("Music/background");
+    source->loop = true;
+    music->AddComponent<DontDestroy>();
+  }
+}
+
+std::vector<engine::Ref<GameObject>> Backgrounds() {
+  std::vector<engine::Ref<GameObject>> out;
   GameObject* group = Place("Backgrounds", {0, 0, 5});
   for (const char* path : {"Sprites/background_0", "Sprites/background_1"}) {
     GameObject* bg = Place(path + std::string("Sprites/").size(), {}, group);
     Draw(bg, path, kBackgroundOrder);
     bg->SetActive(false);  // the match shows one of them
+    out.push_back(bg);
   }
+  return out;
 }
 
-void BuildWalls(GameObject* field) {
-  for (float side : {1.0f, -1.0f}) {
-    GameObject* wall = Place(side > 0 ? "Wall Top" : "Wall Bottom", {0, side * (kFieldHalfHeight + kWallThickness / 2), 0},
-                             field);
-    auto* r = Draw(wall, "Sprites/wall", kWallOrder);
-    if (r->sprite) wall->transform()->SetLocalScale({kFieldWidth / r->sprite->bounds().size().x, 1, 1});
-  }
-}
-
-void BuildPaddles(GameObject* field) {
-  Draw(Place("Paddle Player 1", {-kPaddleX, 0, 0}, field), "Sprites/paddle_p1", kPaddleOrder);
-  Draw(Place("Paddle Player 2", {kPaddleX, 0, 0}, field), "Sprites/paddle_p2", kPaddleOrder);
-}
-
-void BuildBall(GameObject* field) {
-  GameObject* ball = Place("Ball", {}, field);
-  ball->tag = "Ball";
-  Draw(ball, "Sprites/ball", kBallOrder);
-}
-
-void BuildGoals(GameObject* field) {
-  Place("Goal Player 1", {-kGoalX, 0, 0}, field);
-  Place("Goal Player 2", {kGoalX, 0, 0}, field);
+void BuildManager(GameObject* ball, GameObject* paddle1, GameObject* paddle2) {
+  GameObject* go = Place("InGameManager", {});
+  // Added inactive so that every reference is in place before its first frame.
+  go->SetActive(false);
+  auto* manager = go->AddComponent<InGameManager>();
+  engine::Ref<InGameManager> handle = manager;
+  auto call = [handle](void (InGameManager::*action)()) {
+    return [handle, action] {
+      if (handle) (handle.get()->*action)();
+    };
+  };
+  bool singlePlayer = GlobalGameState::gGameMode == GameMode::SINGLEPLAYER;
+  InGameCanvases ui = BuildInGameCanvases({call(&InGameManager::Pause), call(&InGameManager::Restart),
+                                           call(&InGameManager::Exit)},
+                                          singlePlayer);
+  manager->lightingManager2D = LightingManager2D::Get();
+  manager->ball = ball;
+  manager->player1Paddle = paddle1;
+  manager->player2Paddle = paddle2;
+  manager->player1ScoreUI = ui.player1Markers;
+  manager->player2ScoreUI = ui.player2Markers;
+  manager->scoreImg = engine::Resources::Load<engine::Sprite>("Sprites/marker_full");
+  manager->backgrounds = Backgrounds();
+  manager->gamepadLayer = ui.gamepadLayer;
+  manager->gameOver = ui.gameOver;
+  manager->victory = ui.victory;
+  manager->victorySubLabel = ui.victorySubLabel;
+  manager->selectBtnGameOver = ui.gameOverRestart;
+  manager->selectBtnVictory = ui.victoryRestart;
+  manager->pointSound = Sound(go, "Point Sound", "Sounds/point");
+  manager->victorySound = Sound(go, "Victory Sound", "Sounds/victory");
+  manager->gameOverSound = Sound(go, "Game Over Sound", "Sounds/gameover");
+  go->SetActive(true);
 }
 
 }  // namespace
 
 void BuildInGameScene() {
+  ApplyGameInputConfiguration();
+  EnsureAppWideObjects();
   BuildCamera();
-  BuildBackgrounds();
   GameObject* field = Place("Field", {});
   BuildWalls(field);
-  BuildGoals(field);
-  BuildPaddles(field);
-  BuildBall(field);
-  Place("InGameManager", {});
+  BuildGoal(field, true);
+  BuildGoal(field, false);
+  GameObject* ball = BuildBall(field);
+  GameObject* paddle1 = BuildPaddle(field, true, ball);
+  GameObject* paddle2 = BuildPaddle(field, false, ball);
+  BuildManager(ball, paddle1, paddle2);
 }

@@ -1,0 +1,154 @@
+#include "game/scenes/in_game_canvases.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/font.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/languages/localization_manager.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Vector2;
+
+namespace {
+
+// One palette with the generated art: warm gold for highlights, pale blue text, night glass.
+constexpr Color kTextColor{0.86f, 0.92f, 1.0f, 1};
+constexpr Color kTitleColor{1.0f, 0.83f, 0.42f, 1};
+constexpr Color kDarkText{0.08f, 0.08f, 0.16f, 1};
+constexpr Color kDim{0.01f, 0.01f, 0.05f, 0.6f};
+
+GameObject* Element(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
+  GameObject* go = GameObject::Create(name);
+  if (parent) go->transform()->SetParent(parent->transform(), false);
+  RectTransform* rt = RectTransform::Of(go);
+  rt->anchorMin = rt->anchorMax = anchor;
+  rt->anchoredPosition = position;
+  rt->sizeDelta = size;
+  return go;
+}
+
+engine::Image* Picture(GameObject* go, const char* spritePath, Color color = Color::white()) {
+  auto* image = go->AddComponent<engine::Image>();
+  if (spritePath) image->sprite = engine::Resources::Load<engine::Sprite>(spritePath);
+  image->color = color;
+  return image;
+}
+
+// Seam to the scene's localized-text component: until it lands the label takes its text from
+// the localization manager when the scene is built.
+std::string Localized(const char* key) {
+  LocalizationManager* texts = LocalizationManager::instance.get();
+  return texts ? texts->GetLocalizedValue(key) : key;
+}
+
+engine::Text* Label(GameObject* go, const char* key, int fontSize, Color color, bool bold = false) {
+  auto* text = go->AddComponent<engine::Text>();
+  text->text = Localized(key);
+  text->fontSize = fontSize;
+  text->color = color;
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  text->raycastTarget = false;
+  if (bold) text->font = engine::Font::Load("Fonts/DejaVuSans-Bold");
+  return text;
+}
+
+engine::Canvas* MakeCanvas(const std::string& name, int sortingOrder) {
+  GameObject* go = GameObject::Create(name);
+  RectTransform::Of(go);
+  auto* canvas = go->AddComponent<engine::Canvas>();
+  canvas->sortingOrder = sortingOrder;
+  return canvas;
+}
+
+GameObject* MakeButton(const std::string& name, GameObject* parent, Vector2 position, const char* key,
+                       std::function<void()> onClick) {
+  GameObject* go = Element(name, parent, {0.5f, 0.5f}, position, {320, 84});
+  Picture(go, "Sprites/button");
+  auto* button = go->AddComponent<engine::Button>();
+  button->colors.normalColor = {0.85f, 0.88f, 0.95f, 1};
+  button->colors.highlightedColor = {1.0f, 0.9f, 0.6f, 1};
+  button->colors.selectedColor = {1.0f, 0.83f, 0.42f, 1};
+  button->onClick.AddListener(std::move(onClick));
+  GameObject* caption = Element("Text", go, {0.5f, 0.5f}, {}, {300, 70});
+  Label(caption, key, 30, kDarkText, true);
+  return go;
+}
+
+void BuildScoreRow(GameObject* hud, bool left, const char* nameKey, std::vector<engine::Ref<GameObject>>& markers) {
+  float side = left ? 1.0f : -1.0f;
+  Vector2 anchor{left ? 0.0f : 1.0f, 1.0f};
+  Label(Element(left ? "Player 1 Name" : "Player 2 Name", hud, anchor, {side * 130, -30}, {220, 32}), nameKey, 22,
+        kTextColor);
+  for (int i = 0; i < 3; ++i) {
+    // Points fill from the outer edge towards the centre.
+    GameObject* marker = Element("Point " + std::to_string(i + 1), hud, anchor, {side * (62 + 68.0f * i), -76}, {60, 60});
+    Picture(marker, "Sprites/marker_empty")->raycastTarget = false;
+    markers.push_back(marker);
+  }
+}
+
+GameObject* BuildGamepadLayer(GameObject* hud) {
+  GameObject* layer = Element("Gamepad Hints", hud, {0.5f, 0.0f}, {0, 44}, {360, 56});
+  Picture(Element("Pad", layer, {0.0f, 0.5f}, {30, 0}, {52, 52}), "Sprites/icon_gamepad")->raycastTarget = false;
+  Picture(Element("Start", layer, {0.0f, 0.5f}, {88, 0}, {44, 44}), "Sprites/pad_button_start")->raycastTarget = false;
+  Label(Element("Text", layer, {0.5f, 0.5f}, {50, 0}, {240, 40}), "gamepad_pause", 24, kTextColor);
+  layer->SetActive(false);
+  return layer;
+}
+
+struct EndScreen {
+  engine::Canvas* canvas;
+  engine::Text* subLabel;
+  GameObject* restart;
+};
+
+EndScreen BuildEndScreen(const std::string& name, const char* titleKey, const char* subKey, const InGameActions& actions) {
+  engine::Canvas* canvas = MakeCanvas(name, 10);
+  GameObject* root = canvas->gameObject();
+  GameObject* dim = Element("Dim", root, {0.5f, 0.5f}, {}, {});
+  RectTransform::Of(dim)->Stretch();
+  Picture(dim, nullptr, kDim);
+  GameObject* panel = Element("Panel", root, {0.5f, 0.5f}, {}, {640, 470});
+  Picture(panel, "Sprites/panel")->raycastTarget = false;
+  Label(Element("Title", panel, {0.5f, 1.0f}, {0, -84}, {560, 80}), titleKey, 60, kTitleColor, true);
+  engine::Text* sub = Label(Element("Sub Label", panel, {0.5f, 1.0f}, {0, -152}, {560, 44}), subKey, 28, kTextColor);
+  GameObject* restart = MakeButton("Restart", panel, {0, -30}, "game_restart", actions.restart);
+  MakeButton("Exit", panel, {0, -134}, "game_menu", actions.exit);
+  root->SetActive(false);
+  return {canvas, sub, restart};
+}
+
+}  // namespace
+
+InGameCanvases BuildInGameCanvases(const InGameActions& actions, bool singlePlayer) {
+  InGameCanvases out;
+  GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+
+  GameObject* hud = MakeCanvas("HUD", 0)->gameObject();
+  BuildScoreRow(hud, true, "game_player1", out.player1Markers);
+  BuildScoreRow(hud, false, singlePlayer ? "game_computer" : "game_player2", out.player2Markers);
+  GameObject* pause = Element("Pause", hud, {0.5f, 1.0f}, {0, -52}, {64, 64});
+  Picture(pause, "Sprites/icon_pause");
+  pause->AddComponent<engine::Button>()->onClick.AddListener(actions.pause);
+  out.gamepadLayer = BuildGamepadLayer(hud);
+
+  EndScreen victory = BuildEndScreen("Victory", "game_victory", singlePlayer ? "game_victory_single" : "game_p1_win",
+                                     actions);
+  out.victory = victory.canvas;
+  out.victorySubLabel = victory.subLabel;
+  out.victoryRestart = victory.restart;
+  EndScreen gameOver = BuildEndScreen("Game Over", "game_over", "game_over_single", actions);
+  out.gameOver = gameOver.canvas;
+  out.gameOverRestart = gameOver.restart;
+  return out;
+}
