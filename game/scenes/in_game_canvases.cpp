@@ -84,14 +84,16 @@ GameObject* MakeButton(const std::string& name, GameObject* parent, Vector2 posi
   return go;
 }
 
+// A side's name and its three markers in one row above the wall; points fill from the name
+// towards the centre.
 void BuildScoreRow(GameObject* hud, bool left, const char* nameKey, std::vector<engine::Ref<GameObject>>& markers) {
   float side = left ? 1.0f : -1.0f;
   Vector2 anchor{left ? 0.0f : 1.0f, 1.0f};
-  Label(Element(left ? "Player 1 Name" : "Player 2 Name", hud, anchor, {side * 130, -30}, {220, 32}), nameKey, 22,
-        kTextColor);
+  engine::Text* name = Label(Element(left ? "Player 1 Name" : "Player 2 Name", hud, anchor, {side * 100, -33}, {160, 36}),
+                             nameKey, 24, kTextColor);
+  name->alignment = left ? engine::TextAnchor::MiddleRight : engine::TextAnchor::MiddleLeft;
   for (int i = 0; i < 3; ++i) {
-    // Points fill from the outer edge towards the centre.
-    GameObject* marker = Element("Point " + std::to_string(i + 1), hud, anchor, {side * (62 + 68.0f * i), -76}, {60, 60});
+    GameObject* marker = Element("Point " + std::to_string(i + 1), hud, anchor, {side * (214 + 48.0f * i), -33}, {40, 40});
     Picture(marker, "Sprites/marker_empty")->raycastTarget = false;
     markers.push_back(marker);
   }
@@ -137,7 +139,7 @@ InGameCanvases BuildInGameCanvases(const InGameActions& actions, bool singlePlay
   GameObject* hud = MakeCanvas("HUD", 0)->gameObject();
   BuildScoreRow(hud, true, "game_player1", out.player1Markers);
   BuildScoreRow(hud, false, singlePlayer ? "game_computer" : "game_player2", out.player2Markers);
-  GameObject* pause = Element("Pause", hud, {0.5f, 1.0f}, {0, -52}, {64, 64});
+  GameObject* pause = Element("Pause", hud, {0.5f, 1.0f}, {0, -33}, {52, 52});
   Picture(pause, "Sprites/icon_pause");
   pause->AddComponent<engine::Button>()->onClick.AddListener(actions.pause);
   out.gamepadLayer = BuildGamepadLayer(hud);

@@ -19,8 +19,10 @@
 #include "game/gameplay/paddle.h"
 #include "game/languages/localization_manager.h"
 #include "game/scenes/in_game_canvases.h"
+#include "game/services/audio_manager.h"
 #include "game/services/dont_destroy.h"
-#include "game/services/input_configuration.h"
+#include "game/services/game_audio_mixer.h"
+#include "game/services/s_manager.h"
 #include "lighting/manager/lighting_manager_2d.h"
 
 using engine::GameObject;
@@ -35,7 +37,7 @@ namespace {
 // at 100 pixels per unit; the walls' inner edges are at ±kFieldHalfHeight, the paddles at
 // ±kPaddleX and the goals' trigger areas behind them.
 constexpr float kCameraSize = 5.4f;
-constexpr float kFieldHalfHeight = 4.9f;
+constexpr float kFieldHalfHeight = 4.4f;
 constexpr float kFieldWidth = 19.2f;
 constexpr float kWallThickness = 0.3f;
 constexpr float kPaddleX = 8.2f;
@@ -50,8 +52,8 @@ constexpr float kBallSpeed = 9.0f;
 constexpr float kPlayerPaddleSpeed = 9.0f;
 // The computer guards all but the last half paddle of each side.
 constexpr float kComputerBoundY = 3.6f;
-// Heavy enough that the ball never shoves a paddle sideways, yet a body the walls stop.
-constexpr float kPaddleMass = 1.0e6f;
+// Much heavier than the ball, which then barely nudges a paddle it hits.
+constexpr float kPaddleMass = 50.0f;
 constexpr float kBallMass = 0.05f;
 constexpr PhysicsMaterial2D kBouncy{0, 1};
 
@@ -94,10 +96,10 @@ void BuildWalls(GameObject* field) {
   }
 }
 
-Rigidbody2D* Body(GameObject* go, float mass) {
+Rigidbody2D* Body(GameObject* go, float mass, engine::RigidbodyConstraints2D constraints) {
   auto* rb = go->AddComponent<Rigidbody2D>();
   rb->SetGravityScale(0);
-  rb->SetFreezeRotation(true);
+  rb->SetConstraints(constraints);
   rb->SetMass(mass);
   rb->SetCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
   return rb;
@@ -109,7 +111,7 @@ GameObject* BuildBall(GameObject* field) {
   Draw(go, "Sprites/ball", kBallOrder);
   auto* ball = go->AddComponent<Ball>();
   ball->speed = kBallSpeed;
-  ball->rb = Body(go, kBallMass);
+  ball->rb = Body(go, kBallMass, engine::RigidbodyConstraints2D::FreezeRotation);
   auto* circle = go->AddComponent<engine::CircleCollider2D>();
   circle->SetRadius(kBallRadius);
   circle->SetSharedMaterial(kBouncy);
@@ -127,7 +129,9 @@ GameObject* BuildPaddle(GameObject* field, bool isPlayer1, GameObject* ball) {
   paddle->isPlayer1 = isPlayer1;
   paddle->speed = kPlayerPaddleSpeed;  // the computer paddle sets its own at start
   paddle->boundY = kComputerBoundY;
-  paddle->rb = Body(go, kPaddleMass);
+  // Paddles move only up and down; the walls stop them.
+  paddle->rb = Body(go, kPaddleMass, engine::RigidbodyConstraints2D::FreezePositionX |
+                                         engine::RigidbodyConstraints2D::FreezeRotation);
   paddle->ball = ball;
   return go;
 }
@@ -140,25 +144,41 @@ void BuildGoal(GameObject* field, bool isPlayer1Goal) {
   go->AddComponent<Goal>()->isPlayer1Goal = isPlayer1Goal;
 }
 
+engine::AudioMixerGroup* MasterGroup() { return GameAudioMixer()->FindGroup("Master"); }
+
 engine::AudioSource* Sound(GameObject* parent, const char* name, const char* clipPath) {
   GameObject* go = Place(name, {}, parent);
   auto* source = go->AddComponent<engine::AudioSource>();
   source->playOnAwake = false;
   source->clip = engine::AudioClip::Load(clipPath);
+  source->outputAudioMixerGroup = MasterGroup();
   return source;
 }
 
-// The app-wide objects this scene relies on, made here only when the match is the first
-// scene of the run (started straight from the command line).
-void EnsureAppWideObjects() {
+// The app-wide objects. The services object comes with every scene, so that loading one
+// detects the input device afresh; the others are made here only when the match is the
+// first scene of the run (started straight from the command line).
+void BuildAppWideObjects() {
+  GameObject::Create("SManager")->AddComponent<SManager>();
   if (!LocalizationManager::instance) GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
+  if (!AudioManager::instance) {
+    GameObject* go = GameObject::Create("AudioManager");
+    go->SetActive(false);  // its sources are made when it comes alive
+    auto* sounds = go->AddComponent<AudioManager>();
+    sounds->audioMixer = GameAudioMixer();
+    sounds->audioList = {engine::AudioClip::Load("Sounds/click")};
+    go->SetActive(true);
+  }
   if (!GameObject::Find("BackgroundMusic")) {
     GameObject* music = GameObject::Create("BackgroundMusic");
     music->tag = "Music";
+    music->SetActive(false);
     auto* source = music->AddComponent<engine::AudioSource>();
     source->clip = engine::AudioClip::Load("Music/background");
     source->loop = true;
+    source->outputAudioMixerGroup = MasterGroup();
     music->AddComponent<DontDestroy>();
+    music->SetActive(true);
   }
 }
 
@@ -212,8 +232,7 @@ void BuildManager(GameObject* ball, GameObject* paddle1, GameObject* paddle2) {
 }  // namespace
 
 void BuildInGameScene() {
-  ApplyGameInputConfiguration();
-  EnsureAppWideObjects();
+  BuildAppWideObjects();
   BuildCamera();
   GameObject* field = Place("Field", {});
   BuildWalls(field);

@@ -39,6 +39,7 @@ engine::InputConfiguration GameInputConfiguration() {
       PadAxis("VerticalP2", kStickY, 2), PadAxis("VerticalP2", kDpadY, 2),
       Keys("Vertical0", KeyCode::S, KeyCode::W), Keys("Vertical1", KeyCode::DownArrow, KeyCode::UpArrow),
       cancel,
+      Keys("Cancel", KeyCode::None, KeyCode::JoystickButton6),  // a pad's Back button too
   };
 }
 
