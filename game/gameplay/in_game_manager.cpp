@@ -10,13 +10,14 @@
 #include "engine/core/debug.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/ball.h"
 #include "game/gameplay/global_game_state.h"
 #include "game/gameplay/match_rules.h"
 #include "game/languages/localization_manager.h"
+#include "game/menu/menu_controls.h"
+#include "game/menu/pause_menu.h"
 #include "game/services/analytics/analytics.h"
 #include "lighting/manager/lighting_manager_2d.h"
 
@@ -53,7 +54,7 @@ void InGameManager::Start() {
 
 void InGameManager::Update() {
   SwitchLightingForScreenWidth();
-  ShowGamepadHints();
+  UpdateGamepadLayer(gamepadLayer.get(), nullptr);
   HandlePauseKey();
 }
 
@@ -68,14 +69,8 @@ void InGameManager::SwitchLightingForScreenWidth() {
   }
 }
 
-void InGameManager::ShowGamepadHints() {
-  if (!gamepadLayer) return;
-  bool pad = GlobalGameState::gInputMode == InputMode::GAMEPAD;
-  if (pad != gamepadLayer->activeSelf()) gamepadLayer->SetActive(pad);
-}
-
 void InGameManager::HandlePauseKey() {
-  if (!PauseKeyAllowed(player1Score, player2Score) || PauseMenuIsActive()) return;
+  if (!PauseKeyAllowed(player1Score, player2Score) || (pauseMenu && pauseMenu->IsActive())) return;
   if (engine::Input::GetButtonDown("Cancel") || engine::Input::GetKeyDown(engine::KeyCode::Joystick1Button7)) Pause();
 }
 
@@ -113,22 +108,16 @@ void InGameManager::ShowEndScreen(engine::Canvas* canvas, engine::AudioSource* s
   PlayFromStart(sound);
   if (globalSource) globalSource->Stop();
   engine::Time::timeScale = 0;
-  // Clearing first makes the highlight show even when the control was selected before.
-  if (auto* events = engine::EventSystem::current()) {
-    events->SetSelectedGameObject(nullptr);
-    events->SetSelectedGameObject(selected);
-  }
+  ReselectControl(selected);
 }
 
 void InGameManager::Reset() {
   if (Ball* b = ball ? ball->GetComponent<Ball>() : nullptr) b->Reset();
 }
 
-void InGameManager::Pause() { OpenPauseMenu(); }
-
-bool InGameManager::PauseMenuIsActive() const { return false; }
-
-void InGameManager::OpenPauseMenu() {}
+void InGameManager::Pause() {
+  if (pauseMenu) pauseMenu->Open();
+}
 
 void InGameManager::Restart() {
   PlayFromStart(globalSource.get());

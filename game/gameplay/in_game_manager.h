@@ -13,6 +13,7 @@ class Sprite;
 class Text;
 }  // namespace engine
 class LightingManager2D;
+class PauseMenu;
 
 // Runs one match: counts the points, ends the match at 3 with the right end screen, starts,
 // restarts and leaves it, and opens the pause menu. Lives on the object "InGameManager",
@@ -32,6 +33,7 @@ class InGameManager : public engine::Behaviour {
   engine::Ref<engine::Canvas> gameOver;
   engine::Ref<engine::Canvas> victory;
   engine::Ref<engine::Text> victorySubLabel;
+  engine::Ref<PauseMenu> pauseMenu;
   engine::Ref<engine::GameObject> selectBtnGameOver;
   engine::Ref<engine::GameObject> selectBtnVictory;
   engine::Ref<engine::AudioSource> pointSound;
@@ -62,10 +64,5 @@ class InGameManager : public engine::Behaviour {
   void Scored(int& score, const std::vector<engine::Ref<engine::GameObject>>& markers);
   void ShowEndScreen(engine::Canvas* canvas, engine::AudioSource* sound, engine::GameObject* selected);
   void SwitchLightingForScreenWidth();
-  void ShowGamepadHints();
   void HandlePauseKey();
-  // Seam to the pause menu, which lands with its own component: until then there is no menu
-  // to open, and none is ever active.
-  bool PauseMenuIsActive() const;
-  void OpenPauseMenu();
 };

@@ -12,7 +12,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/languages/localization_manager.h"
+#include "game/languages/localized_text.h"
+#include "game/menu/pause_menu.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -44,16 +45,11 @@ engine::Image* Picture(GameObject* go, const char* spritePath, Color color = Col
   return image;
 }
 
-// Seam to the scene's localized-text component: until it lands the label takes its text from
-// the localization manager when the scene is built.
-std::string Localized(const char* key) {
-  LocalizationManager* texts = LocalizationManager::instance.get();
-  return texts ? texts->GetLocalizedValue(key) : key;
-}
-
+// A text that shows the localized text of `key` once its object starts; code writes a text
+// without a key.
 engine::Text* Label(GameObject* go, const char* key, int fontSize, Color color, bool bold = false) {
   auto* text = go->AddComponent<engine::Text>();
-  text->text = Localized(key);
+  if (key) go->AddComponent<LocalizedText>()->key = key;
   text->fontSize = fontSize;
   text->color = color;
   text->alignment = engine::TextAnchor::MiddleCenter;
@@ -108,6 +104,48 @@ GameObject* BuildGamepadLayer(GameObject* hud) {
   return layer;
 }
 
+GameObject* Stretched(const std::string& name, GameObject* parent) {
+  GameObject* go = Element(name, parent, {0.5f, 0.5f}, {}, {});
+  RectTransform::Of(go)->Stretch();
+  return go;
+}
+
+// A dark veil over the field behind a panel.
+void Dim(GameObject* parent) { Picture(Stretched("Dim", parent), nullptr, kDim); }
+
+GameObject* Panel(GameObject* parent, Vector2 size, const char* titleKey) {
+  GameObject* panel = Element("Panel", parent, {0.5f, 0.5f}, {}, size);
+  Picture(panel, "Sprites/panel")->raycastTarget = false;
+  Label(Element("Title", panel, {0.5f, 1.0f}, {0, -84}, {size.x - 80, 80}), titleKey, 60, kTitleColor, true);
+  return panel;
+}
+
+// The menu's object stays inactive until it opens; its direct children are its controls. The
+// countdown text sits beside it, since the controls are hidden while it counts.
+PauseMenu* BuildPauseMenu() {
+  GameObject* root = MakeCanvas("Pause Canvas", 5)->gameObject();
+  GameObject* menuObject = Stretched("PauseMenu", root);
+  menuObject->SetActive(false);
+  auto* menu = menuObject->AddComponent<PauseMenu>();
+  engine::Ref<PauseMenu> handle = menu;
+  auto call = [handle](void (PauseMenu::*action)()) {
+    return [handle, action] {
+      if (handle) (handle.get()->*action)();
+    };
+  };
+  Dim(menuObject);
+  GameObject* panel = Panel(menuObject, {640, 400}, "pause_title");
+  menu->resumeFirstBtn = MakeButton("Resume", panel, {0, 10}, "pause_resume", call(&PauseMenu::Resume));
+  MakeButton("Exit", panel, {0, -94}, "pause_exit", call(&PauseMenu::Exit));
+  GameObject* hints = Element("Gamepad Hints", panel, {0.5f, 0.0f}, {0, -40}, {560, 40});
+  Label(Element("Select", hints, {0.25f, 0.5f}, {}, {260, 36}), "gamepad_select", 22, kTextColor);
+  Label(Element("Back", hints, {0.75f, 0.5f}, {}, {260, 36}), "gamepad_back", 22, kTextColor);
+  hints->SetActive(false);
+  menu->gamepadLayer = hints;
+  menu->cooldownCounter = Label(Element("Countdown", root, {0.5f, 0.5f}, {}, {600, 200}), nullptr, 140, kTitleColor, true);
+  return menu;
+}
+
 struct EndScreen {
   engine::Canvas* canvas;
   engine::Text* subLabel;
@@ -117,12 +155,8 @@ struct EndScreen {
 EndScreen BuildEndScreen(const std::string& name, const char* titleKey, const char* subKey, const InGameActions& actions) {
   engine::Canvas* canvas = MakeCanvas(name, 10);
   GameObject* root = canvas->gameObject();
-  GameObject* dim = Element("Dim", root, {0.5f, 0.5f}, {}, {});
-  RectTransform::Of(dim)->Stretch();
-  Picture(dim, nullptr, kDim);
-  GameObject* panel = Element("Panel", root, {0.5f, 0.5f}, {}, {640, 470});
-  Picture(panel, "Sprites/panel")->raycastTarget = false;
-  Label(Element("Title", panel, {0.5f, 1.0f}, {0, -84}, {560, 80}), titleKey, 60, kTitleColor, true);
+  Dim(root);
+  GameObject* panel = Panel(root, {640, 470}, titleKey);
   engine::Text* sub = Label(Element("Sub Label", panel, {0.5f, 1.0f}, {0, -152}, {560, 44}), subKey, 28, kTextColor);
   GameObject* restart = MakeButton("Restart", panel, {0, -30}, "game_restart", actions.restart);
   MakeButton("Exit", panel, {0, -134}, "game_menu", actions.exit);
@@ -143,6 +177,7 @@ InGameCanvases BuildInGameCanvases(const InGameActions& actions, bool singlePlay
   Picture(pause, "Sprites/icon_pause");
   pause->AddComponent<engine::Button>()->onClick.AddListener(actions.pause);
   out.gamepadLayer = BuildGamepadLayer(hud);
+  out.pauseMenu = BuildPauseMenu();
 
   EndScreen victory = BuildEndScreen("Victory", "game_victory", singlePlayer ? "game_victory_single" : "game_p1_win",
                                      actions);

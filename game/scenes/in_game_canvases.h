@@ -9,13 +9,15 @@ class Canvas;
 class GameObject;
 class Text;
 }  // namespace engine
+class PauseMenu;
 
-// The match's interface: the score markers and pause control, the game-pad hints, and the two
-// end screens with their Restart and Exit controls.
+// The match's interface: the score markers and pause control, the game-pad hints, the pause
+// menu, and the two end screens with their Restart and Exit controls.
 struct InGameCanvases {
   std::vector<engine::Ref<engine::GameObject>> player1Markers;
   std::vector<engine::Ref<engine::GameObject>> player2Markers;
   engine::Ref<engine::GameObject> gamepadLayer;
+  engine::Ref<PauseMenu> pauseMenu;
   engine::Ref<engine::Canvas> victory;
   engine::Ref<engine::Text> victorySubLabel;
   engine::Ref<engine::GameObject> victoryRestart;
@@ -30,5 +32,5 @@ struct InGameActions {
   std::function<void()> exit;
 };
 
-// Builds the canvases; the end screens start hidden, as does the game-pad layer.
+// Builds the canvases; the pause menu, the end screens and the game-pad layer start hidden.
 InGameCanvases BuildInGameCanvases(const InGameActions& actions, bool singlePlayer);

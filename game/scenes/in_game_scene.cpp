@@ -221,6 +221,7 @@ void BuildManager(GameObject* ball, GameObject* paddle1, GameObject* paddle2) {
   manager->gameOver = ui.gameOver;
   manager->victory = ui.victory;
   manager->victorySubLabel = ui.victorySubLabel;
+  manager->pauseMenu = ui.pauseMenu;
   manager->selectBtnGameOver = ui.gameOverRestart;
   manager->selectBtnVictory = ui.victoryRestart;
   manager->pointSound = Sound(go, "Point Sound", "Sounds/point");
