@@ -3,7 +3,10 @@
 
 #include <cmath>
 
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/render/gl.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/shader.h"
@@ -248,6 +251,22 @@ TEST_F(DrawingTest, MeshStampsRewriteTheSharedQuadsTextureCoordinates) {
   EXPECT_EQ(mesh->uv(), (std::vector<Vector2>{{0.25f, 0}, {0.75f, 0}, {0.75f, 1}, {0.25f, 1}}));
   LightingGraphics::WithoutAtlas::DrawTexture(material, {0, 0}, {1, 1}, 0, 0);
   EXPECT_EQ(mesh->uv(), (std::vector<Vector2>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+}
+
+TEST_F(DrawingTest, RendererStampCopiesTheRendererIntoTheSharedRecord) {
+  auto* renderer = engine::GameObject::Create("Sprite")->AddComponent<engine::SpriteRenderer>();
+  renderer->sprite = StampSprite({0, 0});
+  renderer->color = {0.5f, 0.25f, 1, 0.75f};
+  renderer->flipY = true;
+  LightingGraphics::WithoutAtlas::DrawSprite(material, *renderer, {0, 0}, {1, 1}, 0, 0);
+  const VirtualSpriteRenderer& record = LightingGraphics::virtualSpriteRenderer;
+  EXPECT_EQ(record.sprite, renderer->sprite);
+  EXPECT_EQ(record.color, renderer->color);
+  EXPECT_EQ(record.material, renderer->sharedMaterial);
+  EXPECT_FALSE(record.flipX);
+  EXPECT_TRUE(record.flipY);
+  EXPECT_NEAR(LightingGraphics::pos2.y, -1, 1e-6);  // the top edge mirrored below the pivot
+  engine::World::Clear();
 }
 
 }  // namespace
