@@ -2,5 +2,9 @@
 
 #include "engine/core/scene_manager.h"
 #include "game/scenes/in_game_scene.h"
+#include "game/scenes/menu_scene.h"
 
-void RegisterScenes() { engine::SceneManager::RegisterScene("InGame", BuildInGameScene); }
+void RegisterScenes() {
+  engine::SceneManager::RegisterScene("Menu", BuildMenuScene);
+  engine::SceneManager::RegisterScene("InGame", BuildInGameScene);
+}

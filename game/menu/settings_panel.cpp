@@ -1,0 +1,58 @@
+#include "game/menu/settings_panel.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/ui/text.h"
+#include "game/languages/localization_manager.h"
+#include "game/services/game_audio_mixer.h"
+#include "game/settings/settings_apply.h"
+#include "game/settings/settings_manager.h"
+
+namespace {
+std::string Localized(const std::string& key) {
+  return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : key;
+}
+
+void Show(engine::Text* label, const std::string& key, const std::string& value) {
+  if (label) label->text = Localized(key) + ": " + value;
+}
+
+std::string OnOff(bool on) { return Localized(on ? "settings_on" : "settings_off"); }
+}  // namespace
+
+void SettingsPanel::Start() { RefreshLabels(); }
+
+void SettingsPanel::StepVolume() {
+  float& volume = SettingsManager::Instance()->data.volume;
+  // Steps land on multiples of the step, whatever the stored value was.
+  float next = (std::floor(volume / kVolumeStep + 1e-3f) + 1) * kVolumeStep;
+  volume = next > 1 + 1e-3f ? 0.0f : std::fmin(next, 1.0f);
+  Commit();
+}
+
+void SettingsPanel::ToggleFullscreen() {
+  bool& fullscreen = SettingsManager::Instance()->data.fullscreen;
+  fullscreen = !fullscreen;
+  Commit();
+}
+
+void SettingsPanel::ToggleVsync() {
+  bool& vsync = SettingsManager::Instance()->data.vsync;
+  vsync = !vsync;
+  Commit();
+}
+
+void SettingsPanel::RefreshLabels() {
+  const SettingsData& data = SettingsManager::Instance()->data;
+  Show(volumeLabel.get(), "settings_volume", std::to_string(static_cast<int>(std::lround(data.volume * 100))) + "%");
+  Show(fullscreenLabel.get(), "settings_fullscreen", OnOff(data.fullscreen));
+  Show(vsyncLabel.get(), "settings_vsync", OnOff(data.vsync));
+}
+
+void SettingsPanel::Commit() {
+  SettingsManager* settings = SettingsManager::Instance();
+  ApplySettings(settings->data, GameAudioMixer().get());
+  settings->SaveData();
+  RefreshLabels();
+}

@@ -1,0 +1,74 @@
+#include "game/scenes/ui_builder.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/resources.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/languages/localized_text.h"
+
+namespace {
+const engine::Vector2 kButtonSize{360, 84};
+const engine::Color kButtonText{0.09f, 0.08f, 0.2f, 1};
+}  // namespace
+
+engine::Canvas* MakeCanvas(const std::string& name, int sortingOrder) {
+  auto* canvas = engine::GameObject::Create(name)->AddComponent<engine::Canvas>();
+  canvas->sortingOrder = sortingOrder;
+  return canvas;
+}
+
+engine::RectTransform* MakeElement(const std::string& name, engine::GameObject* parent, engine::Vector2 center,
+                                   engine::Vector2 size) {
+  auto* go = engine::GameObject::Create(name);
+  go->transform()->SetParent(parent->transform(), false);
+  auto* rt = engine::RectTransform::Of(go);
+  rt->anchoredPosition = center;
+  rt->sizeDelta = size;
+  return rt;
+}
+
+engine::RectTransform* MakeFill(const std::string& name, engine::GameObject* parent) {
+  auto* rt = MakeElement(name, parent, {}, {});
+  rt->Stretch();
+  return rt;
+}
+
+engine::Image* MakeImage(const std::string& name, engine::GameObject* parent, const std::string& sprite,
+                         engine::Vector2 center, engine::Vector2 size) {
+  auto* image = MakeElement(name, parent, center, size)->gameObject()->AddComponent<engine::Image>();
+  image->sprite = engine::Resources::Load<engine::Sprite>(sprite);
+  image->raycastTarget = false;
+  return image;
+}
+
+engine::Text* MakeLabel(const std::string& name, engine::GameObject* parent, const std::string& key,
+                        engine::Vector2 center, engine::Vector2 size, int fontSize, engine::Color color, bool bold) {
+  engine::GameObject* go = MakeElement(name, parent, center, size)->gameObject();
+  auto* text = go->AddComponent<engine::Text>();
+  text->fontSize = fontSize;
+  text->color = color;
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  text->raycastTarget = false;
+  if (bold) text->font = engine::Font::Load("Fonts/DejaVuSans-Bold");
+  if (!key.empty()) go->AddComponent<LocalizedText>()->key = key;
+  return text;
+}
+
+engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, const std::string& key,
+                           engine::Vector2 center, std::function<void()> onClick) {
+  engine::Image* image = MakeImage(name, parent, "Sprites/button", center, kButtonSize);
+  image->raycastTarget = true;
+  auto* button = image->gameObject()->AddComponent<engine::Button>();
+  button->colors.normalColor = {0.78f, 0.8f, 0.95f, 1};
+  button->colors.highlightedColor = {0.92f, 0.94f, 1, 1};
+  button->colors.selectedColor = {1, 0.82f, 0.45f, 1};
+  button->colors.pressedColor = {0.95f, 0.65f, 0.3f, 1};
+  button->onClick.AddListener(std::move(onClick));
+  MakeLabel("Label", image->gameObject(), key, {}, kButtonSize, 30, kButtonText, true);
+  return button;
+}

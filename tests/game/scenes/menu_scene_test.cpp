@@ -1,0 +1,178 @@
+#include <string>
+
+#include "../game_fixture.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/text.h"
+#include "game/gameplay/global_game_state.h"
+#include "game/menu/main_menu.h"
+#include "game/menu/settings_panel.h"
+#include "game/scenes/menu_scene.h"
+#include "game/services/analytics/analytics.h"
+#include "game/services/audio_manager.h"
+#include "game/services/game_audio_mixer.h"
+#include "game/services/game_input.h"
+#include "game/services/s_manager.h"
+#include "game/settings/settings_manager.h"
+
+using engine::GameObject;
+
+namespace {
+
+// The menu scene as the game builds it, with a stand-in match scene to go to.
+class MenuSceneTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    engine::Application::isHeadless = true;
+    ASSERT_TRUE(engine::AudioSystem::Open());
+    engine::Input::Reset();
+    engine::Input::Install();
+    InstallGameInput();
+    GlobalGameState::gGameMode = GameMode::MULTIPLAYER;
+    GlobalGameState::gInputMode = InputMode::NONE;
+    engine::SceneManager::RegisterScene("Menu", BuildMenuScene);
+    engine::SceneManager::RegisterScene("InGame", [] { GameObject::Create("Match"); });
+    engine::SceneManager::LoadScene("Menu");
+    engine::SceneManager::ProcessPendingLoad();
+  }
+  void TearDown() override {
+    engine::InputScript::Clear();
+    engine::Input::Reset();
+    GameTest::TearDown();
+  }
+  // Plays a script whose frames count from the next one.
+  static void Play(const std::string& script, int frames) {
+    std::string shifted, error;
+    int base = engine::Time::frameCount;
+    std::size_t start = 0;
+    while (start < script.size()) {
+      std::size_t end = script.find('\n', start);
+      std::string line = script.substr(start, end - start);
+      std::size_t space = line.find(' ');
+      shifted += std::to_string(std::stoi(line.substr(0, space)) + base) + line.substr(space) + "\n";
+      start = end == std::string::npos ? script.size() : end + 1;
+    }
+    auto events = engine::InputScript::Parse(shifted, "menu.txt", error);
+    ASSERT_TRUE(events) << error;
+    engine::InputScript::Use(*events);
+    RunFrames(frames);
+  }
+  static GameObject* Selected() {
+    auto* events = engine::EventSystem::current();
+    return events ? events->currentSelectedGameObject() : nullptr;
+  }
+  std::string AnalyticsLog() const { return ReadFile(dataDir / Analytics::kFileName); }
+};
+
+TEST_F(MenuSceneTest, StartClearsTheModeSelectsTheFirstButtonAndSendsTheEvent) {
+  RunFrames(1);
+  EXPECT_EQ(GlobalGameState::gGameMode, GameMode::NONE);
+  EXPECT_EQ(GlobalGameState::gInputMode, InputMode::PC);
+  ASSERT_NE(engine::EventSystem::current(), nullptr);
+  EXPECT_EQ(Selected(), GameObject::Find("SingleplayerButton"));
+  EXPECT_NE(AnalyticsLog().find("\"main_menu\""), std::string::npos);
+  GameObject* music = GameObject::FindWithTag("Music");
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->name, "BackgroundMusic");
+  EXPECT_TRUE(music->GetComponent<engine::AudioSource>()->isPlaying());
+  ASSERT_TRUE(AudioManager::instance);
+  EXPECT_EQ(AudioManager::instance->audioList.at(0)->name.find("click") != std::string::npos, true);
+  float level = 99;
+  ASSERT_TRUE(GameAudioMixer()->GetFloat("volume", level));
+  EXPECT_NEAR(level, -2.4988f, 1e-3f);  // the default volume, applied
+  EXPECT_FALSE(GameObject::Find("GamepadLayer"));
+}
+
+TEST_F(MenuSceneTest, SubmittingWithTheKeyboardStartsAMatchInEitherMode) {
+  struct Case {
+    const char* what;
+    const char* script;
+    GameMode mode;
+  };
+  for (const Case& c : {Case{"first button", "1 key-down Return\n2 key-up Return", GameMode::SINGLEPLAYER},
+                        Case{"second button", "1 key-down DownArrow\n2 key-up DownArrow\n3 key-down Return\n4 key-up Return",
+                             GameMode::MULTIPLAYER}}) {
+    engine::SceneManager::LoadScene("Menu");
+    RunFrames(2);
+    Play(c.script, 5);
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "InGame") << c.what;
+    EXPECT_EQ(GlobalGameState::gGameMode, c.mode) << c.what;
+    EXPECT_TRUE(AudioManager::instance->sources.at(0)->isPlaying()) << c.what;  // the click
+  }
+}
+
+TEST_F(MenuSceneTest, ServicesAndMusicOutliveTheMatchAndAreNotDuplicated) {
+  RunFrames(1);
+  engine::Ref<GameObject> music = GameObject::FindWithTag("Music");
+  engine::Ref<SManager> services = SManager::Instance;
+  engine::Ref<AudioManager> sounds = AudioManager::instance;
+  for (const char* scene : {"InGame", "Menu", "InGame", "Menu"}) {
+    engine::SceneManager::LoadScene(scene);
+    RunFrames(2);
+    EXPECT_TRUE(music && services && sounds) << scene;
+    EXPECT_EQ(engine::GameObject::FindGameObjectsWithTag("Music").size(), 1u) << scene;
+    EXPECT_TRUE(music->GetComponent<engine::AudioSource>()->isPlaying()) << scene;
+    EXPECT_EQ(engine::FindObjectsOfType<SManager>().size(), 1u) << scene;
+  }
+  EXPECT_GT(music->GetComponent<engine::AudioSource>()->time(), 0.0f);
+}
+
+TEST_F(MenuSceneTest, SettingsPanelChangesAppliesAndSaves) {
+  RunFrames(1);
+  // Down twice to "Settings", open it, volume is selected: submit twice, then back.
+  Play("1 key-down DownArrow\n2 key-up DownArrow\n3 key-down DownArrow\n4 key-up DownArrow\n"
+       "5 key-down Return\n6 key-up Return\n7 key-down Return\n8 key-up Return\n9 key-down Return\n10 key-up Return",
+       12);
+  const SettingsData& data = SettingsManager::Instance()->data;
+  EXPECT_FLOAT_EQ(data.volume, 0.0f);  // 0.75, up to 1, then round to silence
+  EXPECT_EQ(ReadFile(dataDir / "settings.json"), data.ToJson());
+  float level = 0;
+  ASSERT_TRUE(GameAudioMixer()->GetFloat("volume", level));
+  EXPECT_FLOAT_EQ(level, -80.0f);
+  auto* label = GameObject::Find("VolumeButton")->GetComponentInChildren<engine::Text>();
+  EXPECT_EQ(label->text, "Volume: 0%");
+  Play("1 key-down DownArrow\n2 key-up DownArrow\n3 key-down DownArrow\n4 key-up DownArrow\n"
+       "5 key-down DownArrow\n6 key-up DownArrow\n7 key-down Return\n8 key-up Return",
+       10);
+  EXPECT_TRUE(GameObject::Find("Buttons"));  // back to the menu, with Settings selected again
+  EXPECT_FALSE(GameObject::Find("SettingsPanel"));
+  EXPECT_EQ(Selected(), GameObject::Find("SettingsButton"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuSceneTest, GamepadHintsFollowTheInputModeAndReselect) {
+  RunFrames(1);
+  engine::Ref<GameObject> layer = engine::FindObjectOfType<MainMenu>()->gamepadLayer;
+  GlobalGameState::gInputMode = InputMode::GAMEPAD;
+  engine::EventSystem::current()->SetSelectedGameObject(GameObject::Find("QuitButton"));
+  RunFrames(1);
+  EXPECT_TRUE(layer->activeSelf());
+  EXPECT_EQ(Selected(), GameObject::Find("SingleplayerButton"));
+  GlobalGameState::gInputMode = InputMode::KEYBOARD;
+  RunFrames(1);
+  EXPECT_FALSE(layer->activeSelf());
+}
+
+TEST_F(MenuSceneTest, StayEventSystemWaitsForPadButtonZeroToBeReleased) {
+  RunFrames(1);
+  auto* menu = engine::FindObjectOfType<MainMenu>();
+  ASSERT_NE(menu, nullptr);
+  menu->eventSystem->SetActive(false);  // back from a match with the button still held
+  menu->StartCoroutine(menu->StayEventSystem());
+  Play("1 pad-connect 1 Pad\n1 pad-down 1 0\n5 pad-up 1 0", 4);
+  EXPECT_FALSE(menu->eventSystem->activeSelf());
+  RunFrames(1);
+  EXPECT_TRUE(menu->eventSystem->activeSelf());
+  EXPECT_EQ(Selected(), menu->playFirstBtn.get());
+}
+
+}  // namespace
