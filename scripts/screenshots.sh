@@ -1,0 +1,20 @@
+#!/bin/sh
+# Regenerates the README screenshots with the headless binary: the menu, and a match in
+# progress after a pause and its countdown (scripts/replays/pause_resume.txt).
+# Usage: scripts/screenshots.sh [preset]   (default: release; the preset is built first)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+preset=${1:-release}
+cd "$root"
+cmake --preset "$preset" >/dev/null
+cmake --build "build/$preset" -j8 --target shadeball
+out="$root/docs/screenshots"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+mkdir -p "$out"
+run() {
+  "build/$preset/shadeball" --headless --fixed-dt 0.02 --seed 3 --resolution 1280x720 --data-dir "$data" "$@"
+}
+run --frames 30 --screenshot "$out/menu.png"
+run --frames 470 --input scripts/replays/pause_resume.txt --screenshot "$out/match.png"
+echo "written: $out/menu.png $out/match.png"
