@@ -179,8 +179,8 @@ InGameCanvases BuildInGameCanvases(const InGameActions& actions, bool singlePlay
   out.gamepadLayer = BuildGamepadLayer(hud);
   out.pauseMenu = BuildPauseMenu();
 
-  EndScreen victory = BuildEndScreen("Victory", "game_victory", singlePlayer ? "game_victory_single" : "game_p1_win",
-                                     actions);
+  // In two-player matches the manager writes the winner's line itself.
+  EndScreen victory = BuildEndScreen("Victory", "game_victory", singlePlayer ? "game_victory_single" : nullptr, actions);
   out.victory = victory.canvas;
   out.victorySubLabel = victory.subLabel;
   out.victoryRestart = victory.restart;

@@ -1,0 +1,197 @@
+#include "in_game_fixture.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/debug.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/menu/pause_menu.h"
+#include "lighting/manager/lighting_manager_2d.h"
+
+using engine::GameObject;
+using engine::Time;
+
+namespace {
+
+class MatchTest : public InGameTest {
+ protected:
+  bool Shows(const engine::Ref<engine::Canvas>& canvas) const { return canvas->gameObject()->activeSelf(); }
+  bool Filled(const engine::Ref<GameObject>& marker) const {
+    return marker->GetComponent<engine::Image>()->sprite == manager->scoreImg;
+  }
+  // Scores "1" or "2" for each character, in order.
+  void Score(const std::string& points) {
+    for (char p : points) p == '1' ? manager->Player1Scored() : manager->Player2Scored();
+  }
+  GameObject* selected() const { return engine::EventSystem::current()->currentSelectedGameObject(); }
+};
+
+TEST_F(MatchTest, TwoAllThenAPointEndsTheMatchOnTheRightScreen) {
+  struct Case {
+    GameMode mode;
+    char last;
+    bool victory;
+    const char* subLabel;
+  } cases[] = {
+      {GameMode::SINGLEPLAYER, '1', true, "You beat the computer!"},  // single player never writes the line
+      {GameMode::SINGLEPLAYER, '2', false, ""},  // the victory canvas never opens; its line stays unwritten
+      {GameMode::MULTIPLAYER, '1', true, "Player 1 wins!"},
+      {GameMode::MULTIPLAYER, '2', true, "Player 2 wins!"},
+      {GameMode::NONE, '2', true, "Player 2 wins!"},  // no mode chosen: the two-player rule
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("mode ") + std::to_string(static_cast<int>(c.mode)) + ", last point " + c.last);
+    Load(c.mode);
+    Score("1212");
+    RunFrames(2);
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_FALSE(Shows(manager->victory));
+    EXPECT_FALSE(Shows(manager->gameOver));
+    for (auto* markers : {&manager->player1ScoreUI, &manager->player2ScoreUI}) {
+      EXPECT_TRUE(Filled((*markers)[0]));
+      EXPECT_TRUE(Filled((*markers)[1]));
+      EXPECT_FALSE(Filled((*markers)[2]));
+    }
+
+    Score(std::string(1, c.last));
+    EXPECT_TRUE(Filled(c.last == '1' ? manager->player1ScoreUI[2] : manager->player2ScoreUI[2]));
+    EXPECT_EQ(Shows(manager->victory), c.victory);
+    EXPECT_EQ(Shows(manager->gameOver), !c.victory);
+    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_EQ(selected(), (c.victory ? manager->selectBtnVictory : manager->selectBtnGameOver).get());
+    EXPECT_TRUE((c.victory ? manager->victorySound : manager->gameOverSound)->isPlaying());
+    EXPECT_FALSE(manager->globalSource->isPlaying()) << "the music stops";
+    EXPECT_EQ(manager->combo, c.last == '1' ? 3 : 2);
+    auto events = AnalyticsEvents();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2], "game_started");
+    EXPECT_EQ(events.back(), "game_finished");
+
+    RunFrames(30);  // the end screen stays: nothing moves at time scale 0
+    EXPECT_EQ(Shows(manager->victory), c.victory);
+    EXPECT_EQ(manager->victorySubLabel->text, c.subLabel);
+    EXPECT_EQ(AnalyticsEvents().back(), "game_finished");
+    Time::timeScale = 1;
+  }
+}
+
+TEST_F(MatchTest, PauseKeyOpensThePauseMenuOnlyBeforeThreePoints) {
+  struct Case {
+    const char* points;
+    engine::KeyCode key;
+    bool opens;
+  } cases[] = {
+      {"", engine::KeyCode::Escape, true},
+      {"1122", engine::KeyCode::Joystick1Button7, true},
+      {"111", engine::KeyCode::Escape, false},
+      {"22122", engine::KeyCode::Joystick1Button7, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.points);
+    Load(GameMode::SINGLEPLAYER);
+    Score(c.points);
+    float scaleBefore = Time::timeScale;
+    Play({{1, Key(c.key, true)}, {2, Key(c.key, false)}});
+    RunFrames(3);
+    EXPECT_EQ(manager->pauseMenu->IsActive(), c.opens);
+    EXPECT_EQ(Time::timeScale, c.opens ? 0 : scaleBefore);
+    if (!c.opens) {
+      EXPECT_TRUE(Shows(manager->victory) || Shows(manager->gameOver)) << "the end screen stays";
+    }
+    Time::timeScale = 1;
+  }
+}
+
+TEST_F(MatchTest, WhileThePauseMenuIsActiveTheKeyIsItsOwn) {
+  Load(GameMode::MULTIPLAYER);
+  manager->Pause();
+  ASSERT_TRUE(manager->pauseMenu->IsVisible());
+  Play({{1, Key(engine::KeyCode::Escape, true)}, {2, Key(engine::KeyCode::Escape, false)}});
+  RunFrames(2);
+  // The menu resumed into its countdown; the manager did not open it again.
+  EXPECT_FALSE(manager->pauseMenu->IsVisible());
+  EXPECT_TRUE(manager->pauseMenu->IsActive());
+  EXPECT_EQ(manager->pauseMenu->counterVal, 3);
+}
+
+TEST_F(MatchTest, LightingSitsOutTheFirstFrameAndEveryWidthChange) {
+  GlobalGameState::gGameMode = GameMode::SINGLEPLAYER;
+  engine::SceneManager::LoadScene("InGame");
+  engine::SceneManager::ProcessPendingLoad();
+  manager = Find("InGameManager")->GetComponent<InGameManager>();
+  LightingManager2D* lighting = manager->lightingManager2D.get();
+  ASSERT_NE(lighting, nullptr);
+  struct Step {
+    int width, height;
+    bool disabled;
+  } steps[] = {
+      {1280, 720, true},   // first frame of the match
+      {1280, 720, false},  // the next frame switches it back on
+      {1280, 600, false},  // a height change alone does not
+      {1024, 600, true},   // a width change does
+      {1024, 600, false},
+  };
+  for (const Step& s : steps) {
+    engine::Screen::SetResolution(s.width, s.height, false);
+    RunFrames(1);
+    EXPECT_EQ(lighting->disableEngine, s.disabled) << s.width << "x" << s.height;
+  }
+  EXPECT_EQ(manager->lastScreenWidth, 1024);
+}
+
+TEST_F(MatchTest, RestartGivesAFreshMatchAtTimeScaleOne) {
+  Load(GameMode::SINGLEPLAYER);
+  Score("222");
+  ASSERT_EQ(Time::timeScale, 0);
+  engine::Ref<InGameManager> old = manager;
+  manager->Restart();
+  RunFrames(2);
+  auto* fresh = Find("InGameManager")->GetComponent<InGameManager>();
+  EXPECT_FALSE(old) << "the scene was rebuilt";
+  EXPECT_EQ(Time::timeScale, 1);
+  EXPECT_EQ(fresh->player1Score, 0);
+  EXPECT_EQ(fresh->player2Score, 0);
+  EXPECT_EQ(fresh->combo, 0);
+  EXPECT_FALSE(fresh->gameOver->gameObject()->activeSelf());
+  EXPECT_TRUE(fresh->globalSource->isPlaying()) << "the music plays again";
+  EXPECT_EQ(AnalyticsEvents(), (std::vector<std::string>{"game_started", "game_finished", "game_started"}));
+}
+
+TEST_F(MatchTest, OneBackgroundVariantIsShownPerMatch) {
+  Load(GameMode::SINGLEPLAYER);
+  ASSERT_GE(manager->backgrounds.size(), 2u);
+  int shown = 0;
+  for (auto& bg : manager->backgrounds) shown += bg->activeSelf();
+  EXPECT_EQ(shown, 1);
+}
+
+TEST_F(MatchTest, UnwritableDataFolderIsAWarningAndPlayGoesOn) {
+  WriteFile(dataDir / "blocker", "not a folder");
+  engine::Application::SetPersistentDataPath(dataDir / "blocker" / "data");
+  engine::LogCapture log;
+  Load(GameMode::SINGLEPLAYER);
+  Score("111");
+  EXPECT_TRUE(Shows(manager->victory));
+  EXPECT_GE(log.CountContaining("analytics: cannot append"), 1);
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
+TEST_F(MatchTest, AnUnattendedSinglePlayerMatchEndsAndStaysEnded) {
+  Load(GameMode::SINGLEPLAYER);
+  int frames = 0;
+  while (Time::timeScale != 0 && frames < 20000) {
+    RunFrames(1);
+    ++frames;
+  }
+  ASSERT_LT(frames, 20000) << "nobody reached 3 points";
+  EXPECT_TRUE(manager->player1Score == 3 || manager->player2Score == 3);
+  bool won = manager->player1Score == 3;
+  RunFrames(300);
+  EXPECT_EQ(Shows(manager->victory), won);
+  EXPECT_EQ(Shows(manager->gameOver), !won);
+  EXPECT_EQ(AnalyticsEvents(), (std::vector<std::string>{"game_started", "game_finished"}));
+}
+
+}  // namespace
