@@ -1,0 +1,70 @@
+// CPU time of one frame of the "InGame" scene on the headless context: input, physics, the
+// match's updates, the sprites and the interface drawn. The baseline that the lighting's cost
+// is measured against.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/application.h"
+#include "engine/core/debug.h"
+#include "engine/core/player_loop.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics2d.h"
+#include "engine/platform/graphics_device.h"
+#include "engine/render/graphics.h"
+#include "engine/ui/ui_system.h"
+#include "game/gameplay/global_game_state.h"
+#include "game/scenes/scenes.h"
+#include "game/services/analytics/analytics.h"
+#include "game/services/game_input.h"
+
+namespace {
+
+void LoadMatch() {
+  engine::Time::timeScale = 1;
+  engine::SceneManager::LoadScene("InGame");
+  engine::SceneManager::ProcessPendingLoad();
+}
+
+void InGameFrame(benchmark::State& state) {
+  if (!engine::GraphicsDevice::InitHeadless(1280, 720)) {
+    state.SkipWithError("no headless OpenGL context");
+    return;
+  }
+  engine::Debug::SetStderrEnabled(false);
+  engine::Resources::SetRoot(SHADEBALL_ASSETS_DIR);
+  engine::Application::SetPersistentDataPath(std::filesystem::temp_directory_path() / "shadeball_ingame_bench");
+  engine::Time::UseFixedFrameTime(1.0 / 60);
+  engine::Random::InitState(1);
+  engine::Physics2D::Install();
+  engine::Input::Install();
+  InstallGameInput();
+  engine::Graphics::Install();
+  engine::UISystem::Install();
+  engine::AudioSystem::Install();
+  RegisterScenes();
+  GlobalGameState::gGameMode = GameMode::MULTIPLAYER;
+  LoadMatch();
+  for (int i = 0; i < 60; ++i) engine::PlayerLoop::RunFrame();  // textures and glyphs in place
+  for (auto _ : state) {
+    // An ended match freezes; a new one keeps the frames measured those of live play.
+    if (engine::Time::timeScale == 0) {
+      state.PauseTiming();
+      LoadMatch();
+      engine::PlayerLoop::RunFrame();
+      state.ResumeTiming();
+    }
+    engine::PlayerLoop::RunFrame();
+    glFinish();
+  }
+  engine::World::Clear();
+  Analytics::Shutdown();
+}
+BENCHMARK(InGameFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include "in_game_fixture.h"
+
+#include "engine/render/camera.h"
+
+using engine::InputEvent;
+using engine::Rigidbody2D;
+using engine::Time;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+class PaddleBallTest : public InGameTest {
+ protected:
+  Rigidbody2D* ballBody() const { return ball()->rb.get(); }
+  // Puts the ball at `at` flying with `velocity` (the ball holds its speed along it).
+  void Throw(Vector2 at, Vector2 velocity) {
+    ball()->transform()->SetPosition(at);
+    ballBody()->SetVelocity(velocity);
+  }
+  float Y(bool player1) const { return paddle(player1)->transform()->position().y; }
+};
+
+TEST_F(PaddleBallTest, ComputerFollowsOnlyABallComingItsWayAtAShallowAngle) {
+  Load(GameMode::SINGLEPLAYER);
+  Paddle* computer = paddle(false);
+  EXPECT_EQ(computer->speed, Paddle::kComputerSpeed);
+  const float step = Paddle::kComputerSpeed / 60.0f;
+  struct Case {
+    Vector2 velocity;
+    float ballY;
+    float expectedStep;
+    const char* why;
+  } cases[] = {
+      {{9, 0}, 2, step, "towards it, ball above: one step up"},
+      {{9, 2}, -2, -step, "towards it at an angle, ball below: one step down"},
+      {{-9, 0}, 2, 0, "moving away"},
+      {{1.5f, 9}, 2, 0, "too steep: x of the direction below 0.2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    computer->transform()->SetPosition({computer->startPosition.x, 0, 0});
+    Throw({0, c.ballY}, c.velocity);
+    RunFrames(1);
+    EXPECT_NEAR(Y(false), c.expectedStep, 1e-4);
+  }
+}
+
+TEST_F(PaddleBallTest, ComputerStopsAboutItsBound) {
+  Load(GameMode::SINGLEPLAYER);
+  Paddle* computer = paddle(false);
+  for (int i = 0; i < 200; ++i) {
+    Throw({0, 4}, {9, 0});
+    RunFrames(1);
+  }
+  float step = Paddle::kComputerSpeed / 60.0f;
+  EXPECT_GE(Y(false), computer->boundY);
+  EXPECT_LE(Y(false), computer->boundY + step + 1e-4f);
+}
+
+TEST_F(PaddleBallTest, TwoPlayerTouchesMoveThePaddleOfTheirHalf) {
+  Load(GameMode::MULTIPLAYER);
+  ballBody()->SetVelocity({0, 0});
+  const float h = 1280 / 2;
+  struct Case {
+    float x;
+    bool movesP1, movesP2;
+  } cases[] = {{100, true, false}, {1200, false, true}, {h, false, false}, {h - 0.5f, true, false}, {h + 0.5f, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    for (bool p1 : {true, false}) paddle(p1)->transform()->SetPosition(paddle(p1)->startPosition);
+    Play({{1, Touch(InputEvent::Type::TouchDown, 1, {c.x, 600})}, {2, Touch(InputEvent::Type::TouchUp, 1, {c.x, 600})}});
+    RunFrames(2);
+    EXPECT_EQ(Y(true) > 0.01f, c.movesP1);
+    EXPECT_EQ(Y(false) > 0.01f, c.movesP2);
+  }
+}
+
+TEST_F(PaddleBallTest, SinglePlayerTouchAnywhereMovesPlayerOneAlone) {
+  Load(GameMode::SINGLEPLAYER);
+  Throw({0, 0}, {-9, 0});  // away from the computer, which then stays put
+  Play({{1, Touch(InputEvent::Type::TouchDown, 1, {1200, 600})}, {3, Touch(InputEvent::Type::TouchUp, 1, {1200, 600})}});
+  float before = Y(true);
+  RunFrames(1);
+  float target = engine::Camera::main()->ScreenToWorldPoint({1200, 600, 0}).y;
+  // One follow step: frame time × speed of the way there.
+  EXPECT_NEAR(Y(true), before + (target - before) * (paddle(true)->speed / 60.0f), 1e-3);
+  EXPECT_NEAR(Y(false), 0, 1e-5);
+}
+
+TEST_F(PaddleBallTest, PlayerOnesKeyboardAxisSwitchesTheModeToKeyboard) {
+  Load(GameMode::SINGLEPLAYER);
+  ASSERT_EQ(GlobalGameState::gInputMode, InputMode::PC);  // no pad at start
+  Play({{1, Key(engine::KeyCode::W, true)}, {20, Key(engine::KeyCode::W, false)}});
+  RunFrames(1);
+  EXPECT_EQ(GlobalGameState::gInputMode, InputMode::KEYBOARD);
+  EXPECT_FLOAT_EQ(paddle(true)->rb->velocity().y, paddle(true)->speed);
+  EXPECT_EQ(paddle(true)->movement, 0) << "set back at the end of the frame";
+  float before = Y(true);
+  RunFrames(10);
+  EXPECT_GT(Y(true), before + 1.0f);
+}
+
+TEST_F(PaddleBallTest, TwoPlayerKeyboardAxesMoveEachPaddle) {
+  Load(GameMode::MULTIPLAYER);
+  Play({{1, Key(engine::KeyCode::S, true)}, {1, Key(engine::KeyCode::UpArrow, true)}});
+  RunFrames(10);
+  EXPECT_LT(Y(true), -0.5f);
+  EXPECT_GT(Y(false), 0.5f);
+}
+
+TEST_F(PaddleBallTest, HitsAboveOrBelowTheCentreSendTheBallSteeplyThatWay) {
+  Load(GameMode::MULTIPLAYER);
+  Paddle* right = paddle(false);
+  for (float offset : {0.5f, -0.5f}) {
+    SCOPED_TRACE(offset);
+    Throw({right->startPosition.x - 1.0f, offset}, {9, 0});
+    RunFrames(20);
+    Vector2 v = ballBody()->velocity();
+    EXPECT_LT(v.x, 0) << "sent back";
+    EXPECT_NEAR(v.y / std::abs(v.x), offset > 0 ? 1 : -1, 1e-3) << "at 45 degrees";
+    EXPECT_NEAR(v.magnitude(), ball()->speed, 1e-3);
+  }
+}
+
+TEST_F(PaddleBallTest, BallInAGoalScoresForTheOtherSideAndIsServedAgain) {
+  Load(GameMode::MULTIPLAYER);
+  Throw({-8.9f, 2}, {-9, 0});
+  RunFrames(5);
+  EXPECT_EQ(manager->player2Score, 1);
+  EXPECT_EQ(manager->player1Score, 0);
+  Vector3 p = ball()->transform()->position();
+  EXPECT_LT(std::abs(p.x), 1.0f) << "served from the start";
+  EXPECT_NEAR(std::abs(ballBody()->velocity().x), ball()->speed, 1e-3);
+  EXPECT_NEAR(ballBody()->velocity().y, 0, 1e-4);
+}
+
+TEST_F(PaddleBallTest, ABallAtRestStaysAtRestAndKeepsItsRotation) {
+  Load(GameMode::MULTIPLAYER);
+  Throw({0, 0}, {0, 5});
+  RunFrames(1);
+  float angle = ball()->transform()->eulerAngles().z;
+  EXPECT_NEAR(angle, 90, 1e-2);
+  ballBody()->SetVelocity({0, 0});
+  RunFrames(5);
+  EXPECT_EQ(ballBody()->velocity(), Vector2(0, 0));
+  EXPECT_NEAR(ball()->transform()->eulerAngles().z, angle, 1e-3);
+}
+
+}  // namespace
