@@ -17,13 +17,16 @@ const std::string& Component::tag() const {
 }
 
 void Component::RefreshLive() {
-  if (!gameObject_ || destroying_) return;
-  bool active = gameObject_->activeInHierarchy();
-  if (active && !awoken_) {
+  // An object being destroyed takes its components out itself; none joins the frame meanwhile.
+  if (!gameObject_ || destroying_ || gameObject_->destroying_) return;
+  if (!awoken_ && gameObject_->activeInHierarchy()) {
     awoken_ = true;
+    Ref<Component> self(this);
     Awake();
-    if (destroying_) return;
+    // Awake may destroy this component or its object, or deactivate the object.
+    if (!self || destroying_ || gameObject_->destroying_) return;
   }
+  bool active = gameObject_->activeInHierarchy();
   bool shouldLive = active && EnabledSelf();
   if (shouldLive == live_) return;
   live_ = shouldLive;

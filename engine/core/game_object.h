@@ -29,13 +29,15 @@ class GameObject : public Object {
   bool CompareTag(const std::string& t) const { return tag == t; }
   bool keptAcrossLoads() const;
 
+  // Adds a component; it wakes at once on an active object.
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
+    Ref<Component> alive(raw);
     Attach(std::move(owned));
-    return raw;
+    return alive ? raw : nullptr;  // none when its Awake or OnEnable destroyed it
   }
   template <class T>
   T* GetComponent() const {

@@ -155,6 +155,84 @@ TEST_F(LifecycleTest, FindByTagAndType) {
   EXPECT_EQ(FindObjectsOfType<Probe>().size(), 1u);
 }
 
+// Tears its own object down from one of its hooks.
+class SelfWrecker : public Probe {
+ public:
+  enum class Act { None, DestroySelf, DestroyObject, Deactivate };
+  static inline std::string hook;  // the hook that acts
+  static inline Act act = Act::None;
+  void Awake() override { Probe::Awake(); Act_("Awake"); }
+  void OnEnable() override { Probe::OnEnable(); Act_("OnEnable"); }
+  void Start() override { Probe::Start(); Act_("Start"); }
+  void OnDestroy() override { Probe::OnDestroy(); Act_("OnDestroy"); }
+
+ private:
+  void Act_(const char* now) {
+    if (hook != now) return;
+    if (act == Act::DestroySelf) Object::DestroyImmediate(this);
+    if (act == Act::DestroyObject) Object::DestroyImmediate(gameObject());
+    if (act == Act::Deactivate) gameObject()->SetActive(false);
+  }
+};
+
+TEST_F(LifecycleTest, HooksThatDestroyOrDeactivateTheirOwnObjectLeaveNothingBehind) {
+  using Act = SelfWrecker::Act;
+  struct Case {
+    const char* hook;
+    Act act;
+    std::vector<std::string> calls;  // until the end of the first frame
+    bool objectLives, componentLives;
+  };
+  const std::vector<Case> cases = {
+      {"Awake", Act::DestroySelf, {"probe:Awake", "probe:OnDestroy"}, true, false},
+      {"Awake", Act::DestroyObject, {"probe:Awake", "probe:OnDestroy"}, false, false},
+      {"Awake", Act::Deactivate, {"probe:Awake"}, true, true},
+      {"OnEnable", Act::DestroyObject, {"probe:Awake", "probe:OnEnable", "probe:OnDisable", "probe:OnDestroy"}, false, false},
+      {"OnEnable", Act::Deactivate, {"probe:Awake", "probe:OnEnable", "probe:OnDisable"}, true, true},
+      {"Start", Act::DestroySelf,
+       {"probe:Awake", "probe:OnEnable", "probe:Start", "probe:OnDisable", "probe:OnDestroy"}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.hook) + " act " + std::to_string(static_cast<int>(c.act)));
+    calls.clear();
+    SelfWrecker::hook = c.hook;
+    SelfWrecker::act = c.act;
+    Ref<GameObject> go(GameObject::Create("wrecked"));
+    Ref<SelfWrecker> wrecker(go->AddComponent<SelfWrecker>());
+    PlayerLoop::RunFrame();
+    PlayerLoop::RunFrame();
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(static_cast<bool>(go), c.objectLives);
+    EXPECT_EQ(static_cast<bool>(wrecker), c.componentLives);
+    if (wrecker) {
+      // Deactivated from its own hook: out of the frame until the object comes back.
+      EXPECT_FALSE(wrecker->isLive());
+      SelfWrecker::act = Act::None;
+      calls.clear();
+      go->SetActive(true);
+      EXPECT_EQ(calls, std::vector<std::string>{"probe:OnEnable"});
+      EXPECT_TRUE(wrecker->isLive());
+    }
+    World::Clear();
+  }
+}
+
+// Adds a component to its own object while that object is being destroyed.
+class LateAdder : public Behaviour {
+ public:
+  void OnDestroy() override { gameObject()->AddComponent<Probe>(); }
+};
+
+TEST_F(LifecycleTest, ComponentAddedToAnObjectBeingDestroyedNeverJoinsTheFrame) {
+  auto* go = GameObject::Create("dying");
+  go->AddComponent<LateAdder>();
+  Object::DestroyImmediate(go);
+  EXPECT_TRUE(World::Objects().empty());
+  calls.clear();
+  PlayerLoop::RunFrame();  // the frame walks no component of the destroyed object
+  EXPECT_TRUE(calls.empty());
+}
+
 // A registry of enabled members, kept the way lighting components keep theirs.
 class Member : public Behaviour {
  public:
