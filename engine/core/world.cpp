@@ -114,6 +114,15 @@ void World::OnRenderObject() {
   ForEachLive([](Component* c) { c->OnRenderObject(); });
 }
 
+void World::CallOnObject(GameObject* go, void (Component::*hook)()) {
+  static std::vector<Ref<Component>> walk;
+  std::size_t base = walk.size();  // a hook may call this again (a camera rendering another): keep apart
+  for (const auto& c : go->components()) walk.emplace_back(c.get());
+  for (std::size_t i = base; i < walk.size(); ++i)
+    if (Component* c = walk[i].get(); c && c->isLive()) (c->*hook)();
+  walk.resize(base);
+}
+
 void World::EndOfFrame() {
   State& s = S();
   // Destroying may mark more objects (OnDestroy hooks); loop until none is left.

@@ -32,6 +32,10 @@ class World {
     EndWalk();
   }
 
+  // Calls a hook on the live components of one object, in order; the hook may add or remove
+  // components or destroy the object itself.
+  static void CallOnObject(GameObject* go, void (Component::*hook)());
+
   // Destroys every object (tests, and shutting down).
   static void Clear();
   // Destroys every object not kept across loads (scene loads).

@@ -21,17 +21,7 @@ std::vector<Camera*>& Registry() {
   static std::vector<Camera*> cameras;
   return cameras;
 }
-Camera* currentCamera = nullptr;
-
-// Calls a hook on the live components of one object; the hook may add or remove components.
-void CallOnObject(GameObject* go, void (Component::*hook)()) {
-  static std::vector<Ref<Component>> walk;
-  std::size_t base = walk.size();  // hooks may render other cameras: keep their entries apart
-  for (const auto& c : go->components()) walk.emplace_back(c.get());
-  for (std::size_t i = base; i < walk.size(); ++i)
-    if (Component* c = walk[i].get(); c && c->isLive()) (c->*hook)();
-  walk.resize(base);
-}
+Ref<Camera> currentCamera;  // a hook may destroy the camera rendering
 
 // Whether a world box overlaps the view volume (half sizes across, near to far along the view).
 bool BoxInView(const Bounds& world, const Matrix4x4& worldToCamera, float halfWidth, float halfHeight, float zNear,
@@ -55,7 +45,7 @@ Camera* Camera::main() {
   return nullptr;
 }
 
-Camera* Camera::current() { return currentCamera; }
+Camera* Camera::current() { return currentCamera.get(); }
 
 RenderTexture* Camera::activeTarget() const {
   return targetTexture && !targetTexture->destroyed() ? targetTexture.get() : nullptr;
@@ -123,12 +113,14 @@ bool Camera::Sees(const Renderer& r, const Matrix4x4& worldToCamera) const {
 }
 
 void Camera::Render() {
-  Camera* previousCamera = currentCamera;
-  RenderTexture* previousTarget = RenderTexture::active();
+  // Hooks may destroy this camera, or the target that was active before it.
+  Ref<Camera> previousCamera(currentCamera);
+  Ref<RenderTexture> previousTarget(RenderTexture::active());
   currentCamera = this;
   renderedFrame = Graphics::renderFrameIndex();
-  CallOnObject(gameObject(), &Component::OnPreCull);
-  if (isLive()) {
+  Ref<Camera> self(this);
+  World::CallOnObject(gameObject(), &Component::OnPreCull);
+  if (self && isLive()) {
     RenderTexture::SetActive(activeTarget());
     if (clearFlags != CameraClearFlags::Nothing)
       draw::Clear(true, clearFlags == CameraClearFlags::SolidColor, backgroundColor);
@@ -148,12 +140,12 @@ void Camera::Render() {
     }
     queue.Draw();
     GL::SetCameraMatrices(view, projection);
-    CallOnObject(gameObject(), &Component::OnPostRender);
+    World::CallOnObject(gameObject(), &Component::OnPostRender);
     GL::End();
     World::OnRenderObject();
     GL::End();
   }
-  RenderTexture::SetActive(previousTarget);
+  RenderTexture::SetActive(previousTarget.get());
   currentCamera = previousCamera;
 }
 

@@ -71,8 +71,7 @@ void RenderCameras() {
     started = true;
     lastGroup = bestGroup;
     lastDepth = best->depth;
-    best->Render();
-    best->renderedFrame = frame;  // even when it could not render (switched itself off)
+    best->Render();  // marks it rendered, even when it could not render or destroyed itself
   }
 }
 

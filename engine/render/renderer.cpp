@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/render/material.h"
 #include "engine/render/sorting_layer.h"
 
@@ -50,11 +51,7 @@ void Renderer::UpdateVisibility(int frame) {
     bool seen = r->seenFrame_ == frame;
     if (seen == r->visible_) continue;
     r->visible_ = seen;
-    for (Component* c : r->gameObject()->GetComponents<Component>()) {
-      if (!c->isLive()) continue;
-      if (seen) c->OnBecameVisible();
-      else c->OnBecameInvisible();
-    }
+    World::CallOnObject(r->gameObject(), seen ? &Component::OnBecameVisible : &Component::OnBecameInvisible);
   }
 }
 

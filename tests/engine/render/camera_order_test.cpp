@@ -137,6 +137,46 @@ TEST_F(CameraOrder, RendererBecomesVisibleAndInvisibleWithEveryCamerasView) {
   EXPECT_FALSE(r->isVisible());
 }
 
+// Destroys its own object from one camera or visibility hook.
+class Wrecker : public Behaviour {
+ public:
+  std::string hook;
+  void OnPreCull() override { Act("PreCull"); }
+  void OnPostRender() override { Act("PostRender"); }
+  void OnBecameVisible() override { Act("Visible"); }
+
+ private:
+  void Act(const char* now) {
+    events.push_back(gameObject()->name + ":" + now);
+    if (hook == now) Object::DestroyImmediate(gameObject());
+  }
+};
+
+TEST_F(CameraOrder, HookThatDestroysItsCameraOrRendererEndsOnlyThatObjectsTurn) {
+  for (const char* hook : {"PreCull", "PostRender", "Visible"}) {
+    SCOPED_TRACE(hook);
+    events.clear();
+    Camera* first = MakeCamera("First", 0, false);
+    first->orthographicSize = 5;
+    first->SetAspect(1);
+    // A sprite in view, with the wrecker and a probe behind it on the same object.
+    auto* go = first->gameObject();
+    go->transform()->SetPosition({0, 0, 0});
+    go->AddComponent<SpriteRenderer>()->sprite =
+        Sprite::Create(std::make_shared<Texture2D>(100, 100), {0, 0, 100, 100});
+    go->GetComponent<Probe>()->SetEnabled(false);
+    go->AddComponent<Wrecker>()->hook = hook;
+    go->AddComponent<Probe>();
+    MakeCamera("Second", 1, false);
+    Ref<GameObject> doomed(go);
+    Graphics::RenderFrame();
+    EXPECT_FALSE(doomed);
+    EXPECT_EQ(PreCulls().back(), "Second");  // the next camera still renders
+    Graphics::RenderFrame();
+    World::Clear();
+  }
+}
+
 TEST_F(CameraOrder, CullingMaskLeavesOutOtherLayers) {
   Camera* cam = MakeCamera("Cam", 0, false);
   cam->cullingMask = 1 << 8;
