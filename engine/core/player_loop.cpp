@@ -1,7 +1,6 @@
 #include "engine/core/player_loop.h"
 
-#include <algorithm>
-#include <vector>
+#include <deque>
 
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -14,26 +13,41 @@ struct Hook {
   int id;
   LoopPhase phase;
   std::function<void()> run;
+  bool removed;
 };
-std::vector<Hook>& Hooks() {
-  static std::vector<Hook> hooks;
+struct Hooks {
+  std::deque<Hook> list;  // a deque: adding a hook never moves the one running
+  int walking = 0;
+};
+Hooks& H() {
+  static Hooks hooks;
   return hooks;
 }
 int nextHookId = 1;
 
+// A hook may add or remove hooks: added ones run from the next walk, removed ones are
+// skipped now and erased once no walk holds positions in the list.
 void Run(LoopPhase phase) {
-  for (auto& h : Hooks())
-    if (h.phase == phase) h.run();
+  Hooks& h = H();
+  ++h.walking;
+  for (std::size_t i = 0, n = h.list.size(); i < n; ++i)
+    if (!h.list[i].removed && h.list[i].phase == phase) h.list[i].run();
+  if (--h.walking == 0) std::erase_if(h.list, [](const Hook& hook) { return hook.removed; });
 }
 }  // namespace
 
 int PlayerLoop::AddHook(LoopPhase phase, std::function<void()> hook) {
   int id = nextHookId++;
-  Hooks().push_back({id, phase, std::move(hook)});
+  H().list.push_back({id, phase, std::move(hook), false});
   return id;
 }
 
-void PlayerLoop::RemoveHook(int id) { std::erase_if(Hooks(), [id](const Hook& h) { return h.id == id; }); }
+void PlayerLoop::RemoveHook(int id) {
+  Hooks& h = H();
+  for (Hook& hook : h.list)
+    if (hook.id == id) hook.removed = true;
+  if (h.walking == 0) std::erase_if(h.list, [](const Hook& hook) { return hook.removed; });
+}
 
 void PlayerLoop::RunFrame() {
   int fixedSteps = Time::BeginFrame();

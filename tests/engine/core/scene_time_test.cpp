@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core_fixture.h"
 #include "engine/core/debug.h"
@@ -84,6 +87,51 @@ TEST_F(SceneTest, TimeScaleZeroStopsScaledTimeOnly) {
   EXPECT_NEAR(Time::realtimeSinceStartup() - real, 1.0f, 1e-4);
   EXPECT_NEAR(Time::unscaledTime - unscaled, 1.0f, 1e-4);
   EXPECT_NEAR(Time::unscaledDeltaTime, 0.05f, 1e-6);
+}
+
+TEST_F(SceneTest, AbsurdTimeSettingsWarnAndKeepTheFrameShort) {
+  const float nan = std::nanf("");
+  struct Case {
+    float scale, fixedDelta;
+    int maxSteps;  // over the 10 frames of 20 ms
+    float scaleAfter;
+  };
+  for (Case c : {Case{nan, 0.02f, 0, 0}, Case{-2, 0.02f, 0, 0}, Case{1e30f, 0.02f, 1000, 100},
+                 Case{1, 1e-30f, 1000, 1}, Case{1, nan, 10, 1}}) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale << " fixed " << c.fixedDelta);
+    Reset();
+    LogCapture log;
+    Time::timeScale = c.scale;
+    Time::fixedDeltaTime = c.fixedDelta;
+    auto* counter = GameObject::Create("c")->AddComponent<FixedCounter>();
+    for (int i = 0; i < 10; ++i) PlayerLoop::RunFrame();
+    EXPECT_LE(counter->fixed, c.maxSteps);
+    EXPECT_EQ(log.Count(LogType::Warning), 1);
+    EXPECT_EQ(Time::timeScale, c.scaleAfter);
+    EXPECT_TRUE(std::isfinite(Time::time));
+  }
+}
+
+TEST_F(SceneTest, HooksMayAddAndRemoveHooksWhileTheirPhaseRuns) {
+  std::vector<std::string> ran;
+  int added = 0;
+  int self = 0;
+  self = PlayerLoop::AddHook(LoopPhase::Input, [&] {
+    ran.push_back("first");
+    // Enough new hooks to move any list that holds them by value.
+    for (int i = 0; i < 64; ++i) added = PlayerLoop::AddHook(LoopPhase::Input, [&ran] { ran.push_back("added"); });
+    PlayerLoop::RemoveHook(self);
+  });
+  int second = PlayerLoop::AddHook(LoopPhase::Input, [&ran] { ran.push_back("second"); });
+  PlayerLoop::RunFrame();
+  // The hook after the one that changed the list still runs; hooks added meanwhile start next frame.
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+  ran.clear();
+  PlayerLoop::RunFrame();
+  EXPECT_EQ(ran.size(), 65u);
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), "first"), 0);
+  PlayerLoop::RemoveHook(second);
+  for (int id = added - 63; id <= added; ++id) PlayerLoop::RemoveHook(id);
 }
 
 TEST(RandomTest, RangesStayInsideTheirBounds) {
