@@ -10,9 +10,9 @@ class Time {
   static inline float unscaledDeltaTime = 0;
   static inline float time = 0;                // scaled time since start
   static inline float unscaledTime = 0;
-  static inline float fixedDeltaTime = 0.02f;
+  static inline float fixedDeltaTime = 0.02f;   // at least 0.0001
   static inline float fixedTime = 0;
-  static inline float timeScale = 1;
+  static inline float timeScale = 1;           // 0 to 100; a value outside is put right with a warning
   static inline float maximumDeltaTime = 1.0f / 3.0f;  // caps the fixed steps owed by one long frame
   static inline int frameCount = 0;
   static inline bool inFixedTimeStep = false;
