@@ -123,6 +123,24 @@ TEST_F(PaddleBallTest, HitsAboveOrBelowTheCentreSendTheBallSteeplyThatWay) {
   }
 }
 
+// A steep ball that has got past a paddle's face and falls on its end must glance off it into
+// the goal or back into play, not bounce up and down between the end and the wall.
+TEST_F(PaddleBallTest, ABallFallingOnAPaddlesEndIsNotCaughtAgainstTheWall) {
+  Load(GameMode::MULTIPLAYER);
+  Paddle* left = paddle(true);
+  for (float side : {1.0f, -1.0f}) {
+    SCOPED_TRACE(side);
+    left->transform()->SetPosition({left->startPosition.x, side * 2.8f, 0});
+    int pointsBefore = manager->player2Score;
+    Throw({left->startPosition.x + 0.05f, side * 4.0f}, {-0.3f, -side * 9});
+    int frames = 0;
+    while (manager->player2Score == pointsBefore && ball()->transform()->position().x < left->startPosition.x + 0.5f &&
+           frames < 120)
+      RunFrames(1), ++frames;
+    EXPECT_LT(frames, 30) << "still between the paddle's end and the wall";
+  }
+}
+
 TEST_F(PaddleBallTest, BallInAGoalScoresForTheOtherSideAndIsServedAgain) {
   Load(GameMode::MULTIPLAYER);
   Throw({-8.9f, 2}, {-9, 0});
