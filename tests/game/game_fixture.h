@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 #include "engine/core/application.h"
 #include "engine/core/player_loop.h"
@@ -22,7 +23,8 @@ class GameTest : public ::testing::Test {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
       if (c == '/') c = '_';
-    dataDir = std::filesystem::temp_directory_path() / ("shadeball_game_tests") / name;
+    // The process id keeps test runs of several checkouts at once apart.
+    dataDir = std::filesystem::temp_directory_path() / ("shadeball_game_tests_" + std::to_string(::getpid())) / name;
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
     std::filesystem::create_directories(dataDir);

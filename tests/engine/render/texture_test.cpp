@@ -1,5 +1,6 @@
 // Texture pixels, PNG files, sprite resources with their side-car settings, and bad input.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <stb_image.h>
 
@@ -81,7 +82,7 @@ TEST(Texture2D, AbsurdSizesAreClampedWithAWarning) {
 class SpriteResources : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("sprites-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+    root_ = fs::temp_directory_path() / ("sprites-" + std::to_string(::getpid()) +
                                          "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(root_ / "Sprites");
     Resources::SetRoot(root_);
