@@ -1,12 +1,10 @@
 // Speed of the lighting kernel's hot paths, and proof that the per-frame ones allocate nothing.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <numbers>
 
+#include "allocation_counter.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/render/gl.h"
@@ -22,22 +20,6 @@
 #include "lighting/geometry/polygon_triangulator2d.h"
 
 namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free; GCC cannot tell once it inlines them into callers.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-
-namespace {
 
 using engine::Random;
 
@@ -51,20 +33,7 @@ Polygon2DPtr Circle(int points, double radius, double cx = 0, double cy = 0) {
   return poly;
 }
 
-// Fails the benchmark when its measured loop allocated.
-class AllocationCheck {
- public:
-  explicit AllocationCheck(benchmark::State& state) : state_(state), start_(allocations.load()) {}
-  ~AllocationCheck() {
-    const long long count = allocations.load() - start_;
-    state_.counters["allocs"] = benchmark::Counter(double(count), benchmark::Counter::kAvgIterations);
-    if (count != 0) state_.SkipWithError("the steady-state path allocated");
-  }
-
- private:
-  benchmark::State& state_;
-  long long start_;
-};
+using bench::AllocationCheck;
 
 void BM_PointInPoly(benchmark::State& state) {
   Polygon2DPtr poly = Circle(static_cast<int>(state.range(0)), 10);

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include "allocation_counter.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/debug.h"
@@ -51,12 +52,15 @@ void InGameFrame(benchmark::State& state) {
   GlobalGameState::gGameMode = GameMode::MULTIPLAYER;
   LoadMatch();
   for (int i = 0; i < 60; ++i) engine::PlayerLoop::RunFrame();  // textures and glyphs in place
+  bench::AllocationCheck check(state, false);
   for (auto _ : state) {
     // An ended match freezes; a new one keeps the frames measured those of live play.
     if (engine::Time::timeScale == 0) {
       state.PauseTiming();
+      long long since = bench::allocations.load();
       LoadMatch();
       engine::PlayerLoop::RunFrame();
+      check.Exclude(since);
       state.ResumeTiming();
     }
     engine::PlayerLoop::RunFrame();

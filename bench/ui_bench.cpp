@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "allocation_counter.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/graphics_device.h"
@@ -65,9 +66,12 @@ void MenuFrame(benchmark::State& state) {
   std::vector<Text*> labels;
   if (!BuildMenu(state, labels)) return;
   Graphics::RenderFrame();  // the first frame renders the glyphs
-  for (auto _ : state) {
-    Graphics::RenderFrame();
-    glFinish();
+  {
+    bench::AllocationCheck check(state, false);
+    for (auto _ : state) {
+      Graphics::RenderFrame();
+      glFinish();
+    }
   }
   int renders = 0;
   for (Text* t : labels) renders += t->renderCount();
@@ -83,6 +87,7 @@ void PointerAcrossMenu(benchmark::State& state) {
   UIInputFrame frame;
   frame.pointers.push_back({-1, {0, 0}, false});
   int step = 0;
+  bench::AllocationCheck check(state, false);
   for (auto _ : state) {
     frame.pointers[0].position = {static_cast<float>(step * 37 % 1280), static_cast<float>(step * 23 % 720)};
     frame.pointers[0].held = step % 8 < 4;

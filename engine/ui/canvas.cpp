@@ -58,10 +58,12 @@ Canvas* Canvas::RootOf(const GameObject* go) {
 const std::vector<Canvas*>& Canvas::SortedRootCanvases() {
   auto& sorted = Sorted();
   sorted.clear();
+  // Inserted in order, after equals: stable without the buffer std::stable_sort would allocate.
   for (Canvas* c : Registry())
-    if (c->isRootCanvas()) sorted.push_back(c);
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    if (c->isRootCanvas())
+      sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), c->sortingOrder,
+                                     [](int order, const Canvas* e) { return order < e->sortingOrder; }),
+                    c);
   return sorted;
 }
 

@@ -11,9 +11,10 @@ namespace {
 // Calls fn on each enabled group at and above `go` until it returns false.
 template <class Fn>
 void ForEachGroup(const GameObject* go, Fn&& fn) {
+  // Walks the components in place: every graphic asks this every frame.
   for (const Transform* t = go->transform(); t; t = t->parent())
-    for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>())
-      if (g->enabled() && !fn(g)) return;
+    for (const auto& c : t->gameObject()->components())
+      if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !fn(g)) return;
 }
 }  // namespace
 

@@ -67,10 +67,7 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
 template <class T>
 T* EventSystem::SelectedLive() const {
   GameObject* go = selected_.get();
-  if (!go) return nullptr;
-  for (T* c : go->GetComponents<T>())
-    if (c->isActiveAndEnabled()) return c;
-  return nullptr;
+  return go ? go->GetLiveComponent<T>() : nullptr;
 }
 
 void EventSystem::Process(const UIInputFrame& frame) {

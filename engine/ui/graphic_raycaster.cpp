@@ -24,8 +24,7 @@ Graphic* GraphicRaycaster::Raycast(Vector2 screenPoint) {
 Selectable* GraphicRaycaster::SelectableAt(Vector2 screenPoint) {
   Graphic* hit = Raycast(screenPoint);
   for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
-    for (Selectable* s : t->gameObject()->GetComponents<Selectable>())
-      if (s->isActiveAndEnabled()) return s;
+    if (auto* s = t->gameObject()->GetLiveComponent<Selectable>()) return s;
   return nullptr;
 }
 

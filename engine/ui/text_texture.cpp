@@ -9,9 +9,8 @@ namespace engine {
 
 const std::shared_ptr<Texture2D>& TextTexture::Update(const std::string& text, const std::shared_ptr<Font>& font,
                                                       int pixelSize, const TextLayoutSettings& settings) {
-  Key key{text, font.get(), pixelSize, settings};
-  if (valid_ && key == key_) return texture_;
-  key_ = std::move(key);
+  if (valid_ && key_.Shows(text, font.get(), pixelSize, settings)) return texture_;
+  key_ = {text, font.get(), pixelSize, settings};
   valid_ = true;
   TTF_Font* face = font && pixelSize > 0 ? font->Face(pixelSize) : nullptr;
   TextBitmap bitmap = face ? TextLayout::Render(face, text, settings) : TextBitmap{};

@@ -26,11 +26,11 @@ class TextTexture {
     const Font* font = nullptr;
     int pixelSize = 0;
     TextLayoutSettings settings;
-    bool operator==(const Key& o) const {
-      return text == o.text && font == o.font && pixelSize == o.pixelSize &&
-             settings.wrapWidth == o.settings.wrapWidth && settings.maxHeight == o.settings.maxHeight &&
-             settings.lineSpacing == o.settings.lineSpacing &&
-             HorizontalFraction(settings.alignment) == HorizontalFraction(o.settings.alignment);
+    // Compared in place: a steady frame copies no string.
+    bool Shows(const std::string& t, const Font* f, int size, const TextLayoutSettings& s) const {
+      return text == t && font == f && pixelSize == size && settings.wrapWidth == s.wrapWidth &&
+             settings.maxHeight == s.maxHeight && settings.lineSpacing == s.lineSpacing &&
+             HorizontalFraction(settings.alignment) == HorizontalFraction(s.alignment);
     }
   };
   Key key_;
