@@ -13,6 +13,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "support/clean_world.h"
 
 // A clean world with a fixed 20 ms frame, the built assets, and a data folder of its own.
 class GameTest : public ::testing::Test {
@@ -36,10 +37,7 @@ class GameTest : public ::testing::Test {
     std::filesystem::remove_all(dataDir, ec);
   }
   static void Reset() {
-    engine::World::Clear();
-    engine::SceneManager::Reset();
-    engine::Time::Reset();
-    engine::Time::UseFixedFrameTime(0.02);
+    test_support::ResetWorld();
     engine::Resources::SetRoot(SHADEBALL_ASSETS_DIR);
   }
   static void RunFrames(int n) {

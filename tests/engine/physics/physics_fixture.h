@@ -14,6 +14,7 @@
 #include "engine/physics/collision2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "support/clean_world.h"
 
 // Records every contact callback its object receives.
 struct ContactLog : engine::Behaviour {
@@ -38,10 +39,7 @@ class PhysicsTest : public ::testing::Test {
   }
   void TearDown() override { Reset(); }
   static void Reset() {
-    engine::World::Clear();
-    engine::SceneManager::Reset();
-    engine::Time::Reset();
-    engine::Time::UseFixedFrameTime(0.02);
+    test_support::ResetWorld();
     engine::Physics2D::gravity = {0, 0};
   }
   static void Frames(int n) {

@@ -10,6 +10,7 @@
 #include "engine/render/screen_buffer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/ui_system.h"
+#include "support/clean_world.h"
 #include "ui_fixture.h"
 
 using namespace engine;
@@ -21,9 +22,7 @@ class MenuSceneTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    World::Clear();
-    SceneManager::Reset();
-    Time::UseFixedFrameTime(0.02);
+    test_support::ResetWorld();
     Input::Reset();
     InputScript::Clear();
     Input::Install();
