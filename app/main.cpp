@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
   int status = 0;
   if (!options->screenshot.empty() && !engine::ScreenCapture::SaveScreenshot(options->screenshot)) status = 1;
   engine::World::Clear();
+  engine::Resources::UnloadAll();
   Analytics::Shutdown();
   engine::GraphicsDevice::Shutdown();
   engine::Debug::CloseLogFile();

@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/debug.h"
+#include "engine/core/resource_cache.h"
 #include "engine/core/resources.h"
 
 namespace engine {
@@ -47,6 +48,11 @@ Mix_Chunk* ConvertToOutput(const std::vector<float>& samples, int channels, int 
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
+  static ResourceCache<AudioClip> cache;
+  return cache.Get(path, [](const AudioClip& c) { return c.chunk() != nullptr; }, [path] { return Decode(path); });
+}
+
+std::shared_ptr<AudioClip> AudioClip::Decode(std::string_view path) {
   auto file = Resources::Resolve(path, {".wav", ".ogg"});
   if (!file) return nullptr;  // Resolve has said why
   if (!AudioSystem::Open()) return nullptr;

@@ -14,8 +14,8 @@ namespace engine {
 // Owned through std::shared_ptr; DestroyImmediate frees the sound and stops its plays.
 class AudioClip : public Object {
  public:
-  // "Sounds/click" from Sounds/click.wav or .ogg below the assets root. A missing or
-  // undecodable file gives one error line and none.
+  // "Sounds/click" from Sounds/click.wav or .ogg below the assets root, decoded once and shared
+  // by every later load of the path. A missing or undecodable file gives one error line and none.
   static std::shared_ptr<AudioClip> Load(std::string_view path);
   // A clip from interleaved samples in [-1, 1] made in code (out-of-range values are clamped).
   // Bad shapes (no samples, 0 or more than 8 channels, absurd rate) give one error line and none.
@@ -36,6 +36,7 @@ class AudioClip : public Object {
   void OnDestroyRequested(bool immediate) override;
 
  private:
+  static std::shared_ptr<AudioClip> Decode(std::string_view path);
   void Free();
   Mix_Chunk* chunk_;
 };

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/debug.h"
 
@@ -16,9 +17,23 @@ fs::path& Root() {
   static fs::path root = "assets";
   return root;
 }
+
+std::vector<std::function<void()>>& Caches() {
+  static std::vector<std::function<void()>> caches;
+  return caches;
+}
 }  // namespace
 
-void Resources::SetRoot(const fs::path& root) { Root() = root; }
+void Resources::AddCache(std::function<void()> unload) { Caches().push_back(std::move(unload)); }
+
+void Resources::UnloadAll() {
+  for (auto& unload : Caches()) unload();
+}
+
+void Resources::SetRoot(const fs::path& root) {
+  UnloadAll();  // what was loaded came from the old tree
+  Root() = root;
+}
 const fs::path& Resources::root() { return Root(); }
 
 bool Resources::IsSafePath(std::string_view path) {

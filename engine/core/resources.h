@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <initializer_list>
 #include <optional>
@@ -14,6 +15,7 @@ namespace engine {
 // Absolute paths, ".." segments and anything that leaves the root are refused.
 class Resources {
  public:
+  // Points the store at another tree; assets loaded from the old one are dropped (UnloadAll).
   static void SetRoot(const std::filesystem::path& root);
   static const std::filesystem::path& root();
 
@@ -31,6 +33,12 @@ class Resources {
   // declares its specialisation; none (with an error line) when the resource is missing.
   template <class T>
   static std::shared_ptr<T> Load(std::string_view path);
+
+  // Drops every cached asset (see ResourceCache); assets still held elsewhere live on with
+  // their holders. Called at shutdown, while the devices the assets were made for are open.
+  static void UnloadAll();
+  // Registers the unload step of one asset cache.
+  static void AddCache(std::function<void()> unload);
 };
 
 // Whole-file reading and writing of plain files (the persistent data folder).

@@ -1,10 +1,10 @@
 #include "engine/render/sprite.h"
 
 #include <algorithm>
-#include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/debug.h"
+#include "engine/core/resource_cache.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -119,18 +119,18 @@ Vector2 Sprite::uvMax() const {
 
 template <>
 std::shared_ptr<Sprite> Resources::Load<Sprite>(std::string_view path) {
-  static std::map<std::string, std::weak_ptr<Sprite>, std::less<>> cache;
-  if (auto it = cache.find(path); it != cache.end())
-    if (auto alive = it->second.lock(); alive && alive->texture() && !alive->texture()->destroyed()) return alive;
-  auto texture = Load<Texture2D>(path);
-  if (!texture) return nullptr;
-  SideCar settings = ReadSideCar(path, *texture);
-  Rect whole{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
-  auto sprite = Sprite::Create(texture, settings.rect.value_or(whole), settings.pivot, settings.pixelsPerUnit);
-  if (!sprite) return nullptr;
-  sprite->name = std::filesystem::path(path).filename().string();
-  cache[std::string(path)] = sprite;
-  return sprite;
+  static ResourceCache<Sprite> cache;
+  return cache.Get(
+      path, [](const Sprite& s) { return s.texture() && !s.texture()->destroyed(); },
+      [path]() -> std::shared_ptr<Sprite> {
+        auto texture = Load<Texture2D>(path);
+        if (!texture) return nullptr;
+        SideCar settings = ReadSideCar(path, *texture);
+        Rect whole{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+        auto sprite = Sprite::Create(texture, settings.rect.value_or(whole), settings.pivot, settings.pixelsPerUnit);
+        if (sprite) sprite->name = std::filesystem::path(path).filename().string();
+        return sprite;
+      });
 }
 
 }  // namespace engine

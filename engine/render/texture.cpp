@@ -9,9 +9,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <map>
 
 #include "engine/core/debug.h"
+#include "engine/core/resource_cache.h"
 #include "engine/core/mathf.h"
 #include "engine/platform/graphics_device.h"
 #include "engine/render/render_texture.h"
@@ -235,16 +235,16 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& file) {
 
 template <>
 std::shared_ptr<Texture2D> Resources::Load<Texture2D>(std::string_view path) {
-  static std::map<std::string, std::weak_ptr<Texture2D>, std::less<>> cache;
-  if (auto it = cache.find(path); it != cache.end())
-    if (auto alive = it->second.lock(); alive && !alive->destroyed()) return alive;
-  auto file = Resolve(path, {".png"});
-  if (!file) return nullptr;
-  auto texture = Texture2D::LoadFromFile(file->string());
-  if (!texture) return nullptr;
-  texture->name = std::filesystem::path(path).filename().string();
-  cache[std::string(path)] = texture;
-  return texture;
+  static ResourceCache<Texture2D> cache;
+  return cache.Get(
+      path, [](const Texture2D& t) { return !t.destroyed(); },
+      [path]() -> std::shared_ptr<Texture2D> {
+        auto file = Resolve(path, {".png"});
+        if (!file) return nullptr;
+        auto texture = Texture2D::LoadFromFile(file->string());
+        if (texture) texture->name = std::filesystem::path(path).filename().string();
+        return texture;
+      });
 }
 
 }  // namespace engine

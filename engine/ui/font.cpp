@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/debug.h"
+#include "engine/core/resource_cache.h"
 #include "engine/core/resources.h"
 
 namespace engine {
@@ -21,8 +22,11 @@ bool InitTtf() {
 }  // namespace
 
 std::shared_ptr<Font> Font::Load(std::string_view path) {
-  auto file = Resources::Resolve(path, {".ttf"});
-  return file ? LoadFile(*file) : nullptr;  // Resolve has said why
+  static ResourceCache<Font> cache;
+  return cache.Get(path, [](const Font&) { return true; }, [path]() -> std::shared_ptr<Font> {
+    auto file = Resources::Resolve(path, {".ttf"});
+    return file ? LoadFile(*file) : nullptr;  // Resolve has said why
+  });
 }
 
 std::shared_ptr<Font> Font::LoadFile(const std::filesystem::path& file) {

@@ -15,8 +15,8 @@ namespace engine {
 // Owned through std::shared_ptr like other assets.
 class Font : public Object {
  public:
-  // "Fonts/DejaVuSans" from Fonts/DejaVuSans.ttf below the assets root; a missing or
-  // unreadable file gives one error line and none.
+  // "Fonts/DejaVuSans" from Fonts/DejaVuSans.ttf below the assets root, shared by every later
+  // load of the path; a missing or unreadable file gives one error line and none.
   static std::shared_ptr<Font> Load(std::string_view path);
   // A font file given by its full path (tests, system fonts).
   static std::shared_ptr<Font> LoadFile(const std::filesystem::path& file);
