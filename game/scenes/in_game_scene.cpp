@@ -19,9 +19,9 @@
 #include "game/gameplay/in_game_manager.h"
 #include "game/gameplay/paddle.h"
 #include "game/languages/localization_manager.h"
+#include "game/scenes/app_wide_objects.h"
 #include "game/scenes/in_game_canvases.h"
 #include "game/services/audio_manager.h"
-#include "game/services/dont_destroy.h"
 #include "game/services/game_audio_mixer.h"
 #include "game/services/s_manager.h"
 #include "lighting/manager/lighting_manager_2d.h"
@@ -167,25 +167,8 @@ engine::AudioSource* Sound(GameObject* parent, const char* name, const char* cli
 void BuildAppWideObjects() {
   GameObject::Create("SManager")->AddComponent<SManager>();
   if (!LocalizationManager::instance) GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
-  if (!AudioManager::instance) {
-    GameObject* go = GameObject::Create("AudioManager");
-    go->SetActive(false);  // its sources are made when it comes alive
-    auto* sounds = go->AddComponent<AudioManager>();
-    sounds->audioMixer = GameAudioMixer();
-    sounds->audioList = {engine::AudioClip::Load("Sounds/click")};
-    go->SetActive(true);
-  }
-  if (!GameObject::Find("BackgroundMusic")) {
-    GameObject* music = GameObject::Create("BackgroundMusic");
-    music->tag = "Music";
-    music->SetActive(false);
-    auto* source = music->AddComponent<engine::AudioSource>();
-    source->clip = engine::AudioClip::Load("Music/background");
-    source->loop = true;
-    source->outputAudioMixerGroup = MasterGroup();
-    music->AddComponent<DontDestroy>();
-    music->SetActive(true);
-  }
+  if (!AudioManager::instance) BuildAudioManager();
+  if (!GameObject::Find("BackgroundMusic")) BuildBackgroundMusic();
 }
 
 std::vector<engine::Ref<GameObject>> Backgrounds() {

@@ -1,7 +1,5 @@
 #include "game/scenes/menu_scene.h"
 
-#include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
@@ -14,9 +12,8 @@
 #include "game/menu/main_menu.h"
 #include "game/menu/menu_controls.h"
 #include "game/menu/settings_panel.h"
+#include "game/scenes/app_wide_objects.h"
 #include "game/scenes/ui_builder.h"
-#include "game/services/audio_manager.h"
-#include "game/services/dont_destroy.h"
 #include "game/services/game_audio_mixer.h"
 #include "game/services/s_manager.h"
 
@@ -38,12 +35,7 @@ void BuildCamera() {
 void BuildServices() {
   GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
   GameObject::Create("SManager")->AddComponent<SManager>();
-  GameObject* audio = GameObject::Create("AudioManager");
-  audio->SetActive(false);  // comes alive with its clips in place
-  auto* manager = audio->AddComponent<AudioManager>();
-  manager->audioMixer = GameAudioMixer();
-  manager->audioList = {engine::AudioClip::Load("Sounds/click")};
-  audio->SetActive(true);
+  BuildAudioManager();
 }
 
 void BuildTitle(GameObject* canvas) {
@@ -55,7 +47,8 @@ void BuildTitle(GameObject* canvas) {
 void BuildGamepadLayer(GameObject* canvas, MainMenu* menu) {
   GameObject* layer = MakeElement("GamepadLayer", canvas, {470, -318}, {300, 56})->gameObject();
   MakeImage("IconA", layer, "Sprites/pad_button_a", {-118, 0}, {44, 44});
-  MakeLabel("LetterA", layer, "", {-118, 0}, {44, 44}, 22, engine::Color::white(), true)->text = "A";
+  // assign(): GCC 12 at -O3 falsely reports an overlapping copy for `= "A"` after inlining.
+  MakeLabel("LetterA", layer, "", {-118, 0}, {44, 44}, 22, engine::Color::white(), true)->text.assign(1, 'A');
   MakeLabel("Hint", layer, "gamepad_select", {30, 0}, {240, 44}, 22);
   layer->SetActive(false);
   menu->gamepadLayer = layer;
@@ -103,19 +96,6 @@ void BuildMenuControls(GameObject* canvas, MainMenu* menu) {
 }
 
 }  // namespace
-
-void BuildBackgroundMusic() {
-  GameObject* music = GameObject::Create("BackgroundMusic");
-  music->tag = "Music";
-  music->SetActive(false);
-  music->AddComponent<DontDestroy>();
-  auto* source = music->AddComponent<engine::AudioSource>();
-  source->clip = engine::AudioClip::Load("Music/background");
-  source->loop = true;
-  source->volume = 0.8f;
-  source->outputAudioMixerGroup = GameAudioMixer()->masterGroup();
-  music->SetActive(true);
-}
 
 void BuildMenuScene() {
   BuildCamera();

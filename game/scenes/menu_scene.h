@@ -4,6 +4,3 @@
 // settings panel, the game-pad hints, the event system, the background music, the sound
 // player, the app-wide services and the localization manager.
 void BuildMenuScene();
-
-// The background-music object ("BackgroundMusic", tag "Music") with its looping track.
-void BuildBackgroundMusic();
