@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/application.h"
 #include "engine/core/debug.h"
 #include "engine/platform/headless_context.h"
 
@@ -51,6 +52,9 @@ bool GraphicsDevice::InitHeadless(int width, int height) {
   if (ready_) return true;
   if (!platform::CreateHeadlessContext(kDebugContext)) return false;
   headless_ = true;
+  // A program drawing off-screen (a replay, a benchmark) has no listener either: its sound
+  // goes to the silent driver, never to the machine's speakers.
+  Application::isHeadless = true;
   if (!FinishContextSetUp()) {
     platform::DestroyHeadlessContext();
     return false;
