@@ -3,8 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
 #include "engine/ui/text.h"
 #include "game/languages/localization_manager.h"
+#include "game/menu/menu_controls.h"
 #include "game/services/game_audio_mixer.h"
 #include "game/settings/settings_apply.h"
 #include "game/settings/settings_manager.h"
@@ -22,6 +25,24 @@ std::string OnOff(bool on) { return Localized(on ? "settings_on" : "settings_off
 }  // namespace
 
 void SettingsPanel::Start() { RefreshLabels(); }
+
+void SettingsPanel::Update() {
+  if (engine::Input::GetButtonDown("Cancel")) Close();
+}
+
+void SettingsPanel::Open() {
+  for (auto* part : {menuButtons.get(), menuHeading.get()})
+    if (part) part->SetActive(false);
+  gameObject()->SetActive(true);
+  ReselectControl(firstControl.get());
+}
+
+void SettingsPanel::Close() {
+  gameObject()->SetActive(false);
+  for (auto* part : {menuButtons.get(), menuHeading.get()})
+    if (part) part->SetActive(true);
+  ReselectControl(openButton.get());
+}
 
 void SettingsPanel::StepVolume() {
   float& volume = SettingsManager::Instance()->data.volume;

@@ -38,10 +38,13 @@ void BuildServices() {
   BuildAudioManager();
 }
 
-void BuildTitle(GameObject* canvas) {
+// The logo, and the heading that the settings panel takes the place of.
+GameObject* BuildTitle(GameObject* canvas) {
   MakeImage("Logo", canvas, "Sprites/logo", {0, 222}, {440, 220})->preserveAspect = true;
-  MakeLabel("Title", canvas, "menu_title", {0, 88}, {800, 80}, 62, engine::Color::white(), true);
-  MakeLabel("Subtitle", canvas, "menu_subtitle", {0, 40}, {800, 36}, 22, kSubtitle);
+  GameObject* heading = MakeElement("Heading", canvas, {0, 64}, {800, 128})->gameObject();
+  MakeLabel("Title", heading, "menu_title", {0, 24}, {800, 80}, 62, engine::Color::white(), true);
+  MakeLabel("Subtitle", heading, "menu_subtitle", {0, -24}, {800, 36}, 22, kSubtitle);
+  return heading;
 }
 
 void BuildGamepadLayer(GameObject* canvas, MainMenu* menu) {
@@ -54,36 +57,35 @@ void BuildGamepadLayer(GameObject* canvas, MainMenu* menu) {
   menu->gamepadLayer = layer;
 }
 
-// The settings panel replaces the menu's buttons while it is open.
-void BuildSettingsPanel(GameObject* canvas, GameObject* buttons, Ref<GameObject> settingsButton) {
-  engine::Image* panelImage = MakeImage("SettingsPanel", canvas, "Sprites/panel", {0, -150}, {600, 400});
+// The settings panel, over the lower part of the screen while the menu's heading and buttons
+// are hidden; its toggles are wide enough for the longest caption of every language.
+void BuildSettingsPanel(GameObject* canvas, GameObject* buttons, GameObject* heading, GameObject* settingsButton) {
+  engine::Image* panelImage = MakeImage("SettingsPanel", canvas, "Sprites/panel", {0, -120}, {720, 470});
   GameObject* panel = panelImage->gameObject();
   auto* settings = panel->AddComponent<SettingsPanel>();
   Ref<SettingsPanel> panelRef = settings;
-  MakeLabel("Title", panel, "settings_title", {0, 140}, {500, 50}, 34, engine::Color::white(), true);
-  auto* volume = MakeButton("VolumeButton", panel, "", {0, 62}, [panelRef] { if (panelRef) panelRef->StepVolume(); });
-  auto* full = MakeButton("FullscreenButton", panel, "", {0, -22}, [panelRef] { if (panelRef) panelRef->ToggleFullscreen(); });
-  auto* vsync = MakeButton("VsyncButton", panel, "", {0, -106}, [panelRef] { if (panelRef) panelRef->ToggleVsync(); });
+  auto call = [panelRef](void (SettingsPanel::*action)()) {
+    return [panelRef, action] {
+      if (panelRef) (panelRef.get()->*action)();
+    };
+  };
+  MakeLabel("Title", panel, "settings_title", {0, 175}, {640, 50}, 34, engine::Color::white(), true);
+  auto* volume = MakeButton("VolumeButton", panel, "", {0, 96}, call(&SettingsPanel::StepVolume), true);
+  auto* full = MakeButton("FullscreenButton", panel, "", {0, 12}, call(&SettingsPanel::ToggleFullscreen), true);
+  auto* vsync = MakeButton("VsyncButton", panel, "", {0, -72}, call(&SettingsPanel::ToggleVsync), true);
+  MakeButton("BackButton", panel, "settings_back", {0, -162}, call(&SettingsPanel::Close));
   settings->volumeLabel = volume->gameObject()->GetComponentInChildren<engine::Text>(true);
   settings->fullscreenLabel = full->gameObject()->GetComponentInChildren<engine::Text>(true);
   settings->vsyncLabel = vsync->gameObject()->GetComponentInChildren<engine::Text>(true);
-  Ref<GameObject> panelObject = panel, buttonsRef = buttons;
-  MakeButton("BackButton", panel, "settings_back", {0, -190}, [panelObject, buttonsRef, settingsButton] {
-    panelObject->SetActive(false);
-    buttonsRef->SetActive(true);
-    ReselectControl(settingsButton.get());
-  });
-  Ref<GameObject> volumeRef = volume->gameObject();
-  engine::Button* open = settingsButton->GetComponent<engine::Button>();
-  open->onClick.AddListener([panelObject, buttonsRef, volumeRef] {
-    buttonsRef->SetActive(false);
-    panelObject->SetActive(true);
-    ReselectControl(volumeRef.get());
-  });
+  settings->menuButtons = buttons;
+  settings->menuHeading = heading;
+  settings->openButton = settingsButton;
+  settings->firstControl = volume->gameObject();
+  settingsButton->GetComponent<engine::Button>()->onClick.AddListener(call(&SettingsPanel::Open));
   panel->SetActive(false);
 }
 
-void BuildMenuControls(GameObject* canvas, MainMenu* menu) {
+void BuildMenuControls(GameObject* canvas, GameObject* heading, MainMenu* menu) {
   GameObject* buttons = MakeElement("Buttons", canvas, {0, -150}, {400, 360})->gameObject();
   Ref<MainMenu> m = menu;
   auto* single = MakeButton("SingleplayerButton", buttons, "menu_singleplayer", {0, 1.5f * kButtonGap},
@@ -92,7 +94,7 @@ void BuildMenuControls(GameObject* canvas, MainMenu* menu) {
   auto* settings = MakeButton("SettingsButton", buttons, "menu_settings", {0, -0.5f * kButtonGap}, [] {});
   MakeButton("QuitButton", buttons, "menu_exit", {0, -1.5f * kButtonGap}, [m] { if (m) m->GoToExit(); });
   menu->playFirstBtn = single->gameObject();
-  BuildSettingsPanel(canvas, buttons, settings->gameObject());
+  BuildSettingsPanel(canvas, buttons, heading, settings->gameObject());
 }
 
 }  // namespace
@@ -107,8 +109,8 @@ void BuildMenuScene() {
   menuObject->SetActive(false);  // starts once its fields are in place
   auto* menu = menuObject->AddComponent<MainMenu>();
   menu->audioMixer = GameAudioMixer();
-  BuildTitle(canvas->gameObject());
-  BuildMenuControls(canvas->gameObject(), menu);
+  GameObject* heading = BuildTitle(canvas->gameObject());
+  BuildMenuControls(canvas->gameObject(), heading, menu);
   BuildGamepadLayer(canvas->gameObject(), menu);
   GameObject* events = GameObject::Create("EventSystem");
   events->AddComponent<engine::EventSystem>();

@@ -13,6 +13,7 @@
 
 namespace {
 const engine::Vector2 kButtonSize{360, 84};
+const engine::Vector2 kWideButtonSize{580, 84};
 const engine::Color kButtonText{0.09f, 0.08f, 0.2f, 1};
 }  // namespace
 
@@ -60,8 +61,9 @@ engine::Text* MakeLabel(const std::string& name, engine::GameObject* parent, con
 }
 
 engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, const std::string& key,
-                           engine::Vector2 center, std::function<void()> onClick) {
-  engine::Image* image = MakeImage(name, parent, "Sprites/button", center, kButtonSize);
+                           engine::Vector2 center, std::function<void()> onClick, bool wide) {
+  engine::Vector2 size = wide ? kWideButtonSize : kButtonSize;
+  engine::Image* image = MakeImage(name, parent, wide ? "Sprites/button_wide" : "Sprites/button", center, size);
   image->raycastTarget = true;
   auto* button = image->gameObject()->AddComponent<engine::Button>();
   button->colors.normalColor = {0.78f, 0.8f, 0.95f, 1};
@@ -69,6 +71,6 @@ engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, 
   button->colors.selectedColor = {1, 0.82f, 0.45f, 1};
   button->colors.pressedColor = {0.95f, 0.65f, 0.3f, 1};
   button->onClick.AddListener(std::move(onClick));
-  MakeLabel("Label", image->gameObject(), key, {}, kButtonSize, 30, kButtonText, true);
+  MakeLabel("Label", image->gameObject(), key, {}, size, 30, kButtonText, true);
   return button;
 }

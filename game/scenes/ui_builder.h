@@ -32,6 +32,6 @@ engine::Image* MakeImage(const std::string& name, engine::GameObject* parent, co
 engine::Text* MakeLabel(const std::string& name, engine::GameObject* parent, const std::string& key,
                         engine::Vector2 center, engine::Vector2 size, int fontSize,
                         engine::Color color = engine::Color::white(), bool bold = false);
-// A pill button with a localized caption, calling `onClick`.
+// A pill button with a localized caption, calling `onClick`; `wide` for longer captions.
 engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, const std::string& key,
-                           engine::Vector2 center, std::function<void()> onClick);
+                           engine::Vector2 center, std::function<void()> onClick, bool wide = false);

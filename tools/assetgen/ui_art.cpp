@@ -30,10 +30,11 @@ Image Panel() {
     return image;
 }
 
-// Light, neutral pill: the UI tints it for highlight, press and selection.
-Image Button() {
-    Image image(420, 110);
-    const float cx = 210, cy = 55, hw = 200, hh = 45, r = 45;
+// Light, neutral pill: the UI tints it for highlight, press and selection. Wider pills keep
+// round ends where a stretched one would flatten them.
+Image Button(int width) {
+    Image image(width, 110);
+    const float cx = width / 2.0f, cy = 55, hw = cx - 10, hh = 45, r = 45;
     ForAllPixels(image, [&](int x, int y, float px, float py) {
         float d = RoundBoxSdf(px, py, cx, cy, hw, hh, r);
         if (d > 0) image.Over(x, y, kBlack, 0.25f * Halo(d - 2, 8));
@@ -158,7 +159,8 @@ Image PadButton(Rgba colour) {
 bool WriteUiArt(const std::string& root) {
     const SpriteInfo ui{100};
     bool ok = WriteSprite(root, "Sprites/panel", Panel(), ui);
-    ok &= WriteSprite(root, "Sprites/button", Button(), ui);
+    ok &= WriteSprite(root, "Sprites/button", Button(420), ui);
+    ok &= WriteSprite(root, "Sprites/button_wide", Button(680), ui);
     ok &= WriteSprite(root, "Sprites/button_outline", ButtonOutline(), ui);
     ok &= WriteSprite(root, "Sprites/logo", Logo(), ui);
     ok &= WriteSprite(root, "Sprites/icon_pause", Glyph(128, PauseSdf), ui);

@@ -145,6 +145,36 @@ TEST_F(MenuSceneTest, SettingsPanelChangesAppliesAndSaves) {
   EXPECT_EQ(Selected(), GameObject::Find("SettingsButton"));
 }
 
+// The panel takes the place of the menu's heading and buttons; Back and the cancel key (Escape,
+// the pad's B) both bring them back.
+TEST_F(MenuSceneTest, SettingsPanelHidesTheMenuAndClosesOnBackOrCancel) {
+  RunFrames(1);
+  struct Case {
+    const char* close;
+    const char* why;
+  } cases[] = {
+      {"1 key-down Escape\n2 key-up Escape", "Escape"},
+      {"1 pad-connect 1 Pad\n2 pad-down 1 1\n3 pad-up 1 1", "pad B"},
+      {"1 key-down DownArrow\n2 key-up DownArrow\n3 key-down DownArrow\n4 key-up DownArrow\n"
+       "5 key-down DownArrow\n6 key-up DownArrow\n7 key-down Return\n8 key-up Return",
+       "Back button"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    engine::EventSystem::current()->SetSelectedGameObject(GameObject::Find("SettingsButton"));
+    Play("1 key-down Return\n2 key-up Return", 3);
+    ASSERT_TRUE(GameObject::Find("SettingsPanel"));
+    EXPECT_FALSE(GameObject::Find("Buttons"));
+    EXPECT_FALSE(GameObject::Find("Heading"));
+    EXPECT_EQ(Selected(), GameObject::Find("VolumeButton"));
+    Play(c.close, 10);
+    EXPECT_FALSE(GameObject::Find("SettingsPanel"));
+    EXPECT_TRUE(GameObject::Find("Buttons"));
+    EXPECT_TRUE(GameObject::Find("Heading"));
+    EXPECT_EQ(Selected(), GameObject::Find("SettingsButton"));
+  }
+}
+
 }  // namespace
 
 namespace {
