@@ -17,8 +17,16 @@ std::string Localized(const std::string& key) {
   return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : key;
 }
 
+// Between a caption and its value: ": ", or the table's own (French sets a no-break space before
+// the colon).
+std::string Separator() {
+  LocalizationManager* manager = LocalizationManager::instance.get();
+  if (!manager || !manager->localizedText.contains("settings_separator")) return ": ";
+  return manager->GetLocalizedValue("settings_separator");
+}
+
 void Show(engine::Text* label, const std::string& key, const std::string& value) {
-  if (label) label->text = Localized(key) + ": " + value;
+  if (label) label->text = Localized(key) + Separator() + value;
 }
 
 std::string OnOff(bool on) { return Localized(on ? "settings_on" : "settings_off"); }

@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/languages/localized_text.h"
 #include "game/menu/pause_menu.h"
+#include "game/scenes/ui_builder.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -27,6 +28,8 @@ constexpr Color kTextColor{0.86f, 0.92f, 1.0f, 1};
 constexpr Color kTitleColor{1.0f, 0.83f, 0.42f, 1};
 constexpr Color kDarkText{0.08f, 0.08f, 0.16f, 1};
 constexpr Color kDim{0.01f, 0.01f, 0.05f, 0.6f};
+// The menu button of current pads shows three bars.
+constexpr const char* kStartGlyph = "\u2261";
 
 GameObject* Element(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
   GameObject* go = GameObject::Create(name);
@@ -56,14 +59,6 @@ engine::Text* Label(GameObject* go, const char* key, int fontSize, Color color, 
   text->raycastTarget = false;
   if (bold) text->font = engine::Font::Load("Fonts/DejaVuSans-Bold");
   return text;
-}
-
-engine::Canvas* MakeCanvas(const std::string& name, int sortingOrder) {
-  GameObject* go = GameObject::Create(name);
-  RectTransform::Of(go);
-  auto* canvas = go->AddComponent<engine::Canvas>();
-  canvas->sortingOrder = sortingOrder;
-  return canvas;
 }
 
 GameObject* MakeButton(const std::string& name, GameObject* parent, Vector2 position, const char* key,
@@ -96,10 +91,9 @@ void BuildScoreRow(GameObject* hud, bool left, const char* nameKey, std::vector<
 }
 
 GameObject* BuildGamepadLayer(GameObject* hud) {
-  GameObject* layer = Element("Gamepad Hints", hud, {0.5f, 0.0f}, {0, 44}, {360, 56});
-  Picture(Element("Pad", layer, {0.0f, 0.5f}, {30, 0}, {52, 52}), "Sprites/icon_gamepad")->raycastTarget = false;
-  Picture(Element("Start", layer, {0.0f, 0.5f}, {88, 0}, {44, 44}), "Sprites/pad_button_start")->raycastTarget = false;
-  Label(Element("Text", layer, {0.5f, 0.5f}, {50, 0}, {240, 40}), "gamepad_pause", 24, kTextColor);
+  GameObject* layer = Element("Gamepad Hints", hud, {0.5f, 0.0f}, {0, 44}, {260, 56});
+  MakeImage("Pad", layer, "Sprites/icon_gamepad", {-104, 0}, {52, 52});
+  MakePadHint("Start", layer, "Sprites/pad_button_start", kStartGlyph, "gamepad_pause", {30, 0}, 200);
   layer->SetActive(false);
   return layer;
 }
@@ -137,9 +131,10 @@ PauseMenu* BuildPauseMenu() {
   GameObject* panel = Panel(menuObject, {640, 400}, "pause_title");
   menu->resumeFirstBtn = MakeButton("Resume", panel, {0, 10}, "pause_resume", call(&PauseMenu::Resume));
   MakeButton("Exit", panel, {0, -94}, "pause_exit", call(&PauseMenu::Exit));
-  GameObject* hints = Element("Gamepad Hints", panel, {0.5f, 0.0f}, {0, -40}, {560, 40});
-  Label(Element("Select", hints, {0.25f, 0.5f}, {}, {260, 36}), "gamepad_select", 22, kTextColor);
-  Label(Element("Back", hints, {0.75f, 0.5f}, {}, {260, 36}), "gamepad_back", 22, kTextColor);
+  GameObject* hints = Element("Gamepad Hints", panel, {0.5f, 0.0f}, {0, -40}, {560, 52});
+  MakeImage("Pad", hints, "Sprites/icon_gamepad", {-230, 0}, {52, 52});
+  MakePadHint("Select", hints, "Sprites/pad_button_a", "A", "gamepad_select", {-70, 0}, 220);
+  MakePadHint("Back", hints, "Sprites/pad_button_b", "B", "gamepad_back", {170, 0}, 220);
   hints->SetActive(false);
   menu->gamepadLayer = hints;
   menu->cooldownCounter = Label(Element("Countdown", root, {0.5f, 0.5f}, {}, {600, 200}), nullptr, 140, kTitleColor, true);

@@ -48,11 +48,10 @@ GameObject* BuildTitle(GameObject* canvas) {
 }
 
 void BuildGamepadLayer(GameObject* canvas, MainMenu* menu) {
-  GameObject* layer = MakeElement("GamepadLayer", canvas, {470, -318}, {300, 56})->gameObject();
-  MakeImage("IconA", layer, "Sprites/pad_button_a", {-118, 0}, {44, 44});
-  // assign(): GCC 12 at -O3 falsely reports an overlapping copy for `= "A"` after inlining.
-  MakeLabel("LetterA", layer, "", {-118, 0}, {44, 44}, 22, engine::Color::white(), true)->text.assign(1, 'A');
-  MakeLabel("Hint", layer, "gamepad_select", {30, 0}, {240, 44}, 22);
+  // In the corner, clear of the settings panel's rim.
+  GameObject* layer = MakeElement("GamepadLayer", canvas, {495, -318}, {270, 56})->gameObject();
+  MakeImage("Pad", layer, "Sprites/icon_gamepad", {-113, 0}, {44, 44});
+  MakePadHint("SelectHint", layer, "Sprites/pad_button_a", "A", "gamepad_select", {26, 0}, 218);
   layer->SetActive(false);
   menu->gamepadLayer = layer;
 }

@@ -15,6 +15,10 @@ namespace {
 const engine::Vector2 kButtonSize{360, 84};
 const engine::Vector2 kWideButtonSize{580, 84};
 const engine::Color kButtonText{0.09f, 0.08f, 0.2f, 1};
+constexpr float kPadHintHeight = 44;
+constexpr float kPadCaptionGap = 10;
+constexpr int kPadLetterSize = 22;
+constexpr int kPadCaptionSize = 22;
 }  // namespace
 
 engine::Canvas* MakeCanvas(const std::string& name, int sortingOrder) {
@@ -58,6 +62,22 @@ engine::Text* MakeLabel(const std::string& name, engine::GameObject* parent, con
   if (bold) text->font = engine::Font::Load("Fonts/DejaVuSans-Bold");
   if (!key.empty()) go->AddComponent<LocalizedText>()->key = key;
   return text;
+}
+
+engine::RectTransform* MakePadHint(const std::string& name, engine::GameObject* parent, const std::string& sprite,
+                                   const std::string& letter, const std::string& key, engine::Vector2 center,
+                                   float width) {
+  engine::RectTransform* row = MakeElement(name, parent, center, {width, kPadHintHeight});
+  engine::GameObject* go = row->gameObject();
+  engine::Vector2 circle{-(width - kPadHintHeight) / 2, 0};
+  MakeImage("Button", go, sprite, circle, {kPadHintHeight, kPadHintHeight});
+  MakeLabel("Letter", go, "", circle, {kPadHintHeight, kPadHintHeight}, kPadLetterSize, engine::Color::white(), true)
+      ->text = letter;
+  float captionWidth = width - kPadHintHeight - kPadCaptionGap;
+  engine::Text* caption = MakeLabel("Caption", go, key, {(width - captionWidth) / 2, 0},
+                                    {captionWidth, kPadHintHeight}, kPadCaptionSize);
+  caption->alignment = engine::TextAnchor::MiddleLeft;
+  return row;
 }
 
 engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, const std::string& key,

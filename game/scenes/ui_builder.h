@@ -32,6 +32,11 @@ engine::Image* MakeImage(const std::string& name, engine::GameObject* parent, co
 engine::Text* MakeLabel(const std::string& name, engine::GameObject* parent, const std::string& key,
                         engine::Vector2 center, engine::Vector2 size, int fontSize,
                         engine::Color color = engine::Color::white(), bool bold = false);
+// A game-pad hint in one row: the button's circle (`sprite`) with its `letter` drawn over it by
+// the font, then the localized caption of `key` beside it, left-aligned.
+engine::RectTransform* MakePadHint(const std::string& name, engine::GameObject* parent, const std::string& sprite,
+                                   const std::string& letter, const std::string& key, engine::Vector2 center,
+                                   float width);
 // A pill button with a localized caption, calling `onClick`; `wide` for longer captions.
 engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, const std::string& key,
                            engine::Vector2 center, std::function<void()> onClick, bool wide = false);

@@ -7,9 +7,12 @@
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/global_game_state.h"
+#include "game/languages/localization_manager.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/settings_panel.h"
 #include "game/scenes/menu_scene.h"
@@ -190,6 +193,39 @@ TEST_F(MenuSceneTest, GamepadHintsFollowTheInputModeAndReselect) {
   GlobalGameState::gInputMode = InputMode::KEYBOARD;
   RunFrames(1);
   EXPECT_FALSE(layer->activeSelf());
+}
+
+// The hint row: the pad's A circle with the letter drawn over it and the localized caption.
+TEST_F(MenuSceneTest, GamepadHintShowsTheButtonCircleItsLetterAndTheCaption) {
+  GlobalGameState::gInputMode = InputMode::GAMEPAD;
+  RunFrames(2);
+  GameObject* hint = GameObject::Find("SelectHint");
+  ASSERT_TRUE(hint);
+  auto part = [hint](const char* name) { return hint->transform()->Find(name)->gameObject(); };
+  EXPECT_EQ(part("Button")->GetComponent<engine::Image>()->sprite,
+            engine::Resources::Load<engine::Sprite>("Sprites/pad_button_a"));
+  EXPECT_EQ(part("Letter")->GetComponent<engine::Text>()->text, "A");
+  EXPECT_EQ(part("Caption")->GetComponent<engine::Text>()->text, "Select");
+}
+
+// French sets a no-break space before the colon; English and Spanish keep ": ".
+TEST_F(MenuSceneTest, SettingsCaptionsFollowEachLanguagesTypography) {
+  RunFrames(1);
+  Play("1 key-down DownArrow\n2 key-up DownArrow\n3 key-down DownArrow\n4 key-up DownArrow\n"
+       "5 key-down Return\n6 key-up Return",
+       8);
+  auto* panel = GameObject::Find("SettingsPanel")->GetComponent<SettingsPanel>();
+  auto* label = GameObject::Find("VolumeButton")->GetComponentInChildren<engine::Text>();
+  struct Case {
+    const char* file;
+    const char* volume;
+  };
+  for (const Case& c : {Case{"localizedText_en", "Volume: 75%"}, Case{"localizedText_es", "Volumen: 75%"},
+                        Case{"localizedText_fr", "Volume\u00a0: 75%"}}) {
+    LocalizationManager::instance->LoadLocalizedText(c.file);
+    panel->RefreshLabels();
+    EXPECT_EQ(label->text, c.volume) << c.file;
+  }
 }
 
 TEST_F(MenuSceneTest, StayEventSystemWaitsForPadButtonZeroToBeReleased) {
