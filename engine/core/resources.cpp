@@ -1,5 +1,6 @@
 #include "engine/core/resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -45,11 +46,12 @@ bool Resources::IsSafePath(std::string_view path) {
   return true;
 }
 
-std::optional<fs::path> Resources::Resolve(std::string_view path, std::initializer_list<std::string_view> extensions) {
-  if (!IsSafePath(path)) {
-    Debug::LogError("Resources: refused path '" + std::string(path) + "'");
-    return std::nullopt;
-  }
+namespace {
+enum class Lookup { Found, Missing, Refused };
+
+// The file for a resource path, trying each extension in turn; never logs.
+Lookup FindFile(std::string_view path, std::initializer_list<std::string_view> extensions, fs::path& out) {
+  if (!Resources::IsSafePath(path)) return Lookup::Refused;
   std::error_code ec;
   fs::path rootDir = fs::weakly_canonical(Root(), ec);
   for (std::string_view ext : extensions) {
@@ -58,14 +60,60 @@ std::optional<fs::path> Resources::Resolve(std::string_view path, std::initializ
     // A link inside the tree must not lead out of it.
     fs::path real = fs::weakly_canonical(candidate, ec);
     auto rel = real.lexically_relative(rootDir);
-    if (ec || rel.empty() || *rel.begin() == "..") {
-      Debug::LogError("Resources: refused path '" + std::string(path) + "'");
+    if (ec || rel.empty() || *rel.begin() == "..") return Lookup::Refused;
+    out = candidate;
+    return Lookup::Found;
+  }
+  return Lookup::Missing;
+}
+
+void LogRefused(std::string_view path) { Debug::LogError("Resources: refused path '" + std::string(path) + "'"); }
+}  // namespace
+
+std::optional<fs::path> Resources::Resolve(std::string_view path, std::initializer_list<std::string_view> extensions) {
+  fs::path file;
+  switch (FindFile(path, extensions, file)) {
+    case Lookup::Found:
+      return file;
+    case Lookup::Refused:
+      LogRefused(path);
       return std::nullopt;
-    }
-    return candidate;
+    case Lookup::Missing:
+      break;
   }
   Debug::LogError("Resources: not found '" + std::string(path) + "'");
   return std::nullopt;
+}
+
+std::optional<fs::path> Resources::Find(std::string_view path, std::initializer_list<std::string_view> extensions) {
+  fs::path file;
+  Lookup result = FindFile(path, extensions, file);
+  if (result == Lookup::Refused) LogRefused(path);
+  if (result != Lookup::Found) return std::nullopt;
+  return file;
+}
+
+std::vector<std::string> Resources::ListFolder(std::string_view folder, std::string_view extension) {
+  std::vector<std::string> paths;
+  if (!folder.empty() && !IsSafePath(folder)) {
+    LogRefused(folder);
+    return paths;
+  }
+  std::error_code ec;
+  fs::path dir = Root() / fs::path(folder);
+  if (!fs::is_directory(dir, ec)) return paths;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != extension) continue;
+    fs::path relative = it->path().lexically_relative(Root());
+    relative.replace_extension();
+    std::string path = relative.generic_string();
+    // A link inside the tree must not lead out of it.
+    fs::path file;
+    if (FindFile(path, {extension}, file) == Lookup::Found) paths.push_back(std::move(path));
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -23,6 +24,13 @@ class Resources {
   // Refused and missing paths log an error and give none.
   static std::optional<std::filesystem::path> Resolve(std::string_view path,
                                                       std::initializer_list<std::string_view> extensions = {""});
+  // The same look-up for a resource that may be absent: a missing one gives none without a
+  // log line (refused paths are still reported).
+  static std::optional<std::filesystem::path> Find(std::string_view path,
+                                                   std::initializer_list<std::string_view> extensions = {""});
+  // The resource paths (without extension) of the files with `extension` below a folder,
+  // subfolders included, in path order. A missing folder gives none, a refused one an error line.
+  static std::vector<std::string> ListFolder(std::string_view folder, std::string_view extension);
   // True for a path that may be resolved (relative, no "..", stays below the root); no logging.
   static bool IsSafePath(std::string_view path);
 
@@ -33,6 +41,10 @@ class Resources {
   // declares its specialisation; none (with an error line) when the resource is missing.
   template <class T>
   static std::shared_ptr<T> Load(std::string_view path);
+  // Every asset of type T below a folder, in path order (see ListFolder); the asset type's
+  // header declares its specialisation.
+  template <class T>
+  static std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder);
 
   // Drops every cached asset (see ResourceCache); assets still held elsewhere live on with
   // their holders. Called at shutdown, while the devices the assets were made for are open.

@@ -88,9 +88,14 @@ unsigned Compile(GLenum kind, const std::string& source, const std::string& shad
 Shader::Shader(std::string n, std::string fragmentBody, BlendMode blend)
     : Object(std::move(n)), fragmentBody_(std::move(fragmentBody)), blend_(blend) {}
 
-const Shader* Shader::Find(std::string_view shaderName) {
+const Shader* Shader::TryFind(std::string_view shaderName) {
   for (const auto& s : BuiltIns())
     if (s->name == shaderName) return s.get();
+  return nullptr;
+}
+
+const Shader* Shader::Find(std::string_view shaderName) {
+  if (const Shader* s = TryFind(shaderName)) return s;
   Debug::LogError("Shader::Find: no shader named '" + std::string(shaderName) + "'");
   return nullptr;
 }

@@ -34,6 +34,8 @@ class Shader : public Object {
  public:
   // The built-in shader of that name; none, with an error line, for an unknown name.
   static const Shader* Find(std::string_view name);
+  // The same look-up without the error line (callers that report a missing shader themselves).
+  static const Shader* TryFind(std::string_view name);
 
   BlendMode blend() const { return blend_; }
   // The default value of a colour property when a material has not set it.

@@ -133,4 +133,12 @@ std::shared_ptr<Sprite> Resources::Load<Sprite>(std::string_view path) {
       });
 }
 
+template <>
+std::vector<std::shared_ptr<Sprite>> Resources::LoadAll<Sprite>(std::string_view folder) {
+  std::vector<std::shared_ptr<Sprite>> sprites;
+  for (const std::string& path : ListFolder(folder, ".png"))
+    if (auto sprite = Load<Sprite>(path)) sprites.push_back(std::move(sprite));
+  return sprites;
+}
+
 }  // namespace engine

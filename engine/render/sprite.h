@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/bounds.h"
 #include "engine/core/object.h"
@@ -51,5 +52,8 @@ class Sprite : public Object {
 // The same path gives the same sprite while it lives. A missing picture: one error line, none.
 template <>
 std::shared_ptr<Sprite> Resources::Load<Sprite>(std::string_view path);
+// Every sprite (PNG) below a folder, subfolders included, in path order.
+template <>
+std::vector<std::shared_ptr<Sprite>> Resources::LoadAll<Sprite>(std::string_view folder);
 
 }  // namespace engine

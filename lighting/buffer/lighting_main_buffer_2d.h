@@ -1,0 +1,79 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "lighting/geometry/vector2d.h"
+
+namespace engine {
+class Camera;
+class Material;
+class RenderTexture;
+}  // namespace engine
+
+class LightingMaterial;
+
+// The light map of one game camera: an off-screen camera that clears to the darkness colour
+// and adds every visible light's buffer (tinted by the light's colour and alpha), day shadows,
+// lit sprites and lit textures; the overlay then multiplies it over the game camera's image.
+class LightingMainBuffer2D : public engine::Behaviour {
+ public:
+  std::shared_ptr<engine::RenderTexture> renderTexture;
+  // The composite (multiply) material, made on first request.
+  std::shared_ptr<LightingMaterial> material;
+  engine::Ref<engine::Camera> bufferCamera;
+  engine::Ref<engine::Camera> regularCamera;
+  int screenWidth = 640;
+  int screenHeight = 480;
+  float cameraSize = 5;
+  // The buffer camera sits this far behind the game camera.
+  static constexpr float cameraOffset = 40;
+
+  // Scratch values of the draw passes; offset is the negated game-camera position during a pass.
+  static inline Vector2D pos2D;
+  static inline Vector2D size2D;
+  static inline Vector2D offset;
+
+  // Enabled main buffers, in enabling order (moved to the end by ForceUpdateSelf).
+  static inline std::vector<LightingMainBuffer2D*> list;
+
+  // The main buffer of a camera (none matches a buffer without a camera). A camera without
+  // one gets a new "Camera Buffer" under the manager. A buffer switched off stays the camera's.
+  static LightingMainBuffer2D* Get(engine::Camera* camera);
+  // Every main buffer alive, switched on or off.
+  static const std::vector<LightingMainBuffer2D*>& All();
+
+  void Initialize();
+  void SetUpRenderTexture();
+  void SetUpCamera();
+  // Refreshes every registered main buffer / this one (moves it to the end of the registry).
+  static void ForceUpdate();
+  void ForceUpdateSelf();
+
+  // The composite material with the light map as its texture; none while its shader is missing.
+  const std::shared_ptr<engine::Material>& GetMaterial();
+  void ClearMaterial();
+
+  // Switches the buffer and its camera on or off together.
+  void SetSwitchedOn(bool on);
+
+  // The light pass: one additive quad per light the camera sees, at depth z.
+  static void DrawLightingBuffers(engine::Camera* camera, float z);
+  static void LWRP_DrawLightingBuffers(float z);
+  static void DrawRooms(engine::Camera* camera, Vector2D offset, float z);
+  static void DrawTilemapRooms(engine::Camera* camera, Vector2D offset, float z);
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnPreCull() override;
+  void OnPostRender() override;
+
+ private:
+  // The scaled screen size; false when either side is below one pixel.
+  static void ScaledScreenSize(int& width, int& height);
+};

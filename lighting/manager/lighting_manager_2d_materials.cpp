@@ -1,0 +1,84 @@
+#include "lighting/manager/lighting_manager_2d_materials.h"
+
+#include "engine/core/resources.h"
+#include "engine/render/sprite.h"
+#include "lighting/manager/lighting_material.h"
+
+namespace {
+
+constexpr const char* kAdditive = "Legacy Shaders/Particles/Additive";
+constexpr const char* kMultiply = "Legacy Shaders/Particles/Multiply";
+constexpr const char* kMultiplyHDR = "Diziva2D/Multiply HDR";
+constexpr const char* kAlphaBlended = "Legacy Shaders/Particles/Alpha Blended";
+constexpr const char* kSpriteWhite = "Diziva2D/SpriteWhite";
+constexpr const char* kSpriteBlack = "Diziva2D/SpriteBlack";
+
+// The member's material, made first when it is missing or lost.
+engine::Material* Material(std::shared_ptr<LightingMaterial>& member, const char* shader,
+                           const char* texture = nullptr) {
+  if (!member || !member->Get()) {
+    member = LightingMaterial::Load(shader);
+    if (texture) member->SetTexture(std::string_view(texture));
+  }
+  return member->Get().get();
+}
+
+const std::shared_ptr<engine::Sprite>& Sprite(std::shared_ptr<engine::Sprite>& member, const char* path) {
+  if (!member) member = engine::Resources::Load<engine::Sprite>(path);
+  return member;
+}
+
+}  // namespace
+
+const char* LightingManager2DMaterials::MultiplyShader() const { return hdr ? kMultiplyHDR : kMultiply; }
+
+void LightingManager2DMaterials::Initialize(bool allowHDR) {
+  multiply.reset();
+  occlusionBlur.reset();
+  shadowBlur.reset();
+  occlusionEdge.reset();
+  hdr = allowHDR;
+
+  GetPenumbraSprite();
+  GetAtlasPenumbraSprite();
+  GetWhiteMaskSprite();
+  GetBlackMaskSprite();
+  GetAtlasWhiteMaskSprite();
+  GetAtlasBlackMaskSprite();
+  GetAdditive();
+  GetOcclusionBlur();
+  GetOcclusionEdge();
+  GetShadowBlur();
+  GetWhiteSprite();
+  GetBlackSprite();
+  GetAtlasMaterial();
+}
+
+std::shared_ptr<engine::Sprite> LightingManager2DMaterials::GetPenumbraSprite() {
+  return Sprite(penumbraSprite, "textures/penumbra");
+}
+std::shared_ptr<engine::Sprite> LightingManager2DMaterials::GetWhiteMaskSprite() {
+  return Sprite(whiteMaskSprite, "textures/white");
+}
+std::shared_ptr<engine::Sprite> LightingManager2DMaterials::GetBlackMaskSprite() {
+  return Sprite(blackMaskSprite, "textures/black");
+}
+
+std::shared_ptr<engine::Sprite> LightingManager2DMaterials::GetAtlasPenumbraSprite() { return atlasPenumbraSprite; }
+std::shared_ptr<engine::Sprite> LightingManager2DMaterials::GetAtlasWhiteMaskSprite() { return atlasWhiteMaskSprite; }
+std::shared_ptr<engine::Sprite> LightingManager2DMaterials::GetAtlasBlackMaskSprite() { return atlasBlackMaskSprite; }
+
+engine::Material* LightingManager2DMaterials::GetAdditive() { return Material(additive, kAdditive); }
+engine::Material* LightingManager2DMaterials::GetMultiply() { return Material(multiply, MultiplyShader()); }
+engine::Material* LightingManager2DMaterials::GetOcclusionEdge() {
+  return Material(occlusionEdge, MultiplyShader(), "textures/occlusionedge");
+}
+engine::Material* LightingManager2DMaterials::GetOcclusionBlur() {
+  return Material(occlusionBlur, MultiplyShader(), "textures/occlussionblur");
+}
+engine::Material* LightingManager2DMaterials::GetShadowBlur() {
+  return Material(shadowBlur, MultiplyShader(), "textures/shadowblur");
+}
+engine::Material* LightingManager2DMaterials::GetWhiteSprite() { return Material(whiteSprite, kSpriteWhite); }
+engine::Material* LightingManager2DMaterials::GetBlackSprite() { return Material(blackSprite, kSpriteBlack); }
+engine::Material* LightingManager2DMaterials::GetAtlasMaterial() { return Material(atlasMaterial, kAlphaBlended); }
