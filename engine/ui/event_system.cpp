@@ -133,6 +133,11 @@ void EventSystem::Release(PointerState& state, Selectable* over) {
 
 void EventSystem::SendMove(Vector2 move) {
   MoveDirection dir = DirectionOf(move);
+  if (ignoreHeldMove_) ignoreHeldMove_ = dir != MoveDirection::None;
+  if (ignoreHeldMove_) {
+    lastMove_ = dir;
+    return;
+  }
   float now = Time::unscaledTime;
   bool fresh = dir != lastMove_;
   lastMove_ = dir;

@@ -48,6 +48,10 @@ class EventSystem : public Behaviour {
   // Selecting what is already selected does nothing.
   void SetSelectedGameObject(GameObject* go);
 
+  // Moves nothing until every direction has been let go: a selection made by code (a screen
+  // that opens while a key is held for something else) stays where it was put.
+  void IgnoreHeldMove() { ignoreHeldMove_ = true; }
+
   // Handles one frame of input.
   void Process(const UIInputFrame& frame);
   // This frame's input from engine::Input.
@@ -81,6 +85,7 @@ class EventSystem : public Behaviour {
   std::vector<PointerState> pointers_;
   MoveDirection lastMove_ = MoveDirection::None;
   float nextMoveTime_ = 0;
+  bool ignoreHeldMove_ = false;
 };
 
 }  // namespace engine

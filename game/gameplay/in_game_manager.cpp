@@ -10,6 +10,7 @@
 #include "engine/core/debug.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/ball.h"
@@ -69,8 +70,10 @@ void InGameManager::SwitchLightingForScreenWidth() {
   }
 }
 
+bool InGameManager::IsFinished() const { return !PauseKeyAllowed(player1Score, player2Score); }
+
 void InGameManager::HandlePauseKey() {
-  if (!PauseKeyAllowed(player1Score, player2Score) || (pauseMenu && pauseMenu->IsActive())) return;
+  if (IsFinished() || (pauseMenu && pauseMenu->IsActive())) return;
   if (engine::Input::GetButtonDown("Cancel") || engine::Input::GetKeyDown(engine::KeyCode::Joystick1Button7)) Pause();
 }
 
@@ -108,7 +111,14 @@ void InGameManager::ShowEndScreen(engine::Canvas* canvas, engine::AudioSource* s
   PlayFromStart(sound);
   if (globalSource) globalSource->Stop();
   engine::Time::timeScale = 0;
+  PutPauseAway();
   ReselectControl(selected);
+  if (engine::EventSystem* events = engine::EventSystem::current()) events->IgnoreHeldMove();
+}
+
+void InGameManager::PutPauseAway() {
+  if (pauseButton) pauseButton->SetActive(false);
+  if (pauseMenu && pauseMenu->IsActive()) pauseMenu->Close();
 }
 
 void InGameManager::Reset() {
@@ -116,7 +126,7 @@ void InGameManager::Reset() {
 }
 
 void InGameManager::Pause() {
-  if (pauseMenu) pauseMenu->Open();
+  if (pauseMenu && !IsFinished()) pauseMenu->Open();
 }
 
 void InGameManager::Restart() {

@@ -34,6 +34,7 @@ class InGameManager : public engine::Behaviour {
   engine::Ref<engine::Canvas> victory;
   engine::Ref<engine::Text> victorySubLabel;
   engine::Ref<PauseMenu> pauseMenu;
+  engine::Ref<engine::GameObject> pauseButton;  // the HUD's pause control, put away at the end
   engine::Ref<engine::GameObject> selectBtnGameOver;
   engine::Ref<engine::GameObject> selectBtnVictory;
   engine::Ref<engine::AudioSource> pointSound;
@@ -46,6 +47,9 @@ class InGameManager : public engine::Behaviour {
   engine::Ref<engine::AudioSource> globalSource;  // the background music
   float lastScreenWidth = 0;
   int combo = 0;
+
+  // True once a side has the winning score.
+  bool IsFinished() const;
 
   void Player1Scored();
   void Player2Scored();
@@ -63,6 +67,9 @@ class InGameManager : public engine::Behaviour {
  private:
   void Scored(int& score, const std::vector<engine::Ref<engine::GameObject>>& markers);
   void ShowEndScreen(engine::Canvas* canvas, engine::AudioSource* sound, engine::GameObject* selected);
+  // Nothing pauses a finished match: the pause control goes, a countdown still showing "Go!"
+  // ends, and a direction held through the final point does not move the end screen's selection.
+  void PutPauseAway();
   void SwitchLightingForScreenWidth();
   void HandlePauseKey();
 };

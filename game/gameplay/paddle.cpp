@@ -1,6 +1,7 @@
 #include "game/gameplay/paddle.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/mathf.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -89,7 +90,7 @@ void Paddle::FollowScreenPoint(Vector2 screenPoint) {
   if (!cam) return;
   float target = cam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0}).y;
   Vector3 p = transform()->position();
-  p.y = FollowStep(p.y, target, Time::deltaTime, speed);
+  p.y = engine::Mathf::Clamp(FollowStep(p.y, target, Time::deltaTime, speed), -followBoundY, followBoundY);
   transform()->SetPosition(p);
 }
 

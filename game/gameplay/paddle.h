@@ -1,4 +1,6 @@
 #pragma once
+#include <limits>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/vector.h"
@@ -15,6 +17,9 @@ class Paddle : public engine::Behaviour {
   bool isPlayer1 = false;              // the left-hand paddle
   float speed = 0;                     // axis speed and follow rate; 4 for the computer
   float boundY = 2.25f;                // the computer paddle's local limit, ±boundY
+  // Pointer and touch set the position past the physics, so they stop the centre at ±followBoundY
+  // (world), where the walls stop the keys and the pad.
+  float followBoundY = std::numeric_limits<float>::infinity();
   engine::Ref<engine::Rigidbody2D> rb;
   engine::Ref<engine::GameObject> ball;
   engine::Vector2 ballPos;             // the ball's local position when the computer last looked

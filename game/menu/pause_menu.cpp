@@ -55,6 +55,14 @@ void PauseMenu::Exit() {
   engine::SceneManager::LoadScene("Menu");
 }
 
+void PauseMenu::Close() {
+  if (currentRoutine) StopCoroutine(currentRoutine);
+  ShowCounter("");
+  counterVal = -1;
+  isVisible = false;
+  gameObject()->SetActive(false);
+}
+
 void PauseMenu::UpdateCooldown() {
   int old = counterVal;
   counterVal = old - 1;

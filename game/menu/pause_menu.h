@@ -30,6 +30,8 @@ class PauseMenu : public engine::Behaviour {
   void Open();
   void Resume();
   void Exit();
+  // Switches the menu off at once, countdown and all, leaving the time scale alone.
+  void Close();
   bool IsVisible() const { return isVisible; }
   bool IsActive() const;
 

@@ -171,6 +171,7 @@ InGameCanvases BuildInGameCanvases(const InGameActions& actions, bool singlePlay
   GameObject* pause = Element("Pause", hud, {0.5f, 1.0f}, {0, -33}, {52, 52});
   Picture(pause, "Sprites/icon_pause");
   pause->AddComponent<engine::Button>()->onClick.AddListener(actions.pause);
+  out.pauseButton = pause;
   out.gamepadLayer = BuildGamepadLayer(hud);
   out.pauseMenu = BuildPauseMenu();
 

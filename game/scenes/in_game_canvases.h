@@ -16,6 +16,7 @@ class PauseMenu;
 struct InGameCanvases {
   std::vector<engine::Ref<engine::GameObject>> player1Markers;
   std::vector<engine::Ref<engine::GameObject>> player2Markers;
+  engine::Ref<engine::GameObject> pauseButton;
   engine::Ref<engine::GameObject> gamepadLayer;
   engine::Ref<PauseMenu> pauseMenu;
   engine::Ref<engine::Canvas> victory;

@@ -135,6 +135,7 @@ GameObject* BuildPaddle(GameObject* field, bool isPlayer1, GameObject* ball) {
   paddle->isPlayer1 = isPlayer1;
   paddle->speed = kPlayerPaddleSpeed;  // the computer paddle sets its own at start
   paddle->boundY = kComputerBoundY;
+  paddle->followBoundY = kFieldHalfHeight - kPaddleSize.y / 2;
   // Paddles move only up and down; the walls stop them.
   paddle->rb = Body(go, kPaddleMass, engine::RigidbodyConstraints2D::FreezePositionX |
                                          engine::RigidbodyConstraints2D::FreezeRotation);
@@ -211,6 +212,7 @@ void BuildManager(GameObject* ball, GameObject* paddle1, GameObject* paddle2) {
   manager->victory = ui.victory;
   manager->victorySubLabel = ui.victorySubLabel;
   manager->pauseMenu = ui.pauseMenu;
+  manager->pauseButton = ui.pauseButton;
   manager->selectBtnGameOver = ui.gameOverRestart;
   manager->selectBtnVictory = ui.victoryRestart;
   manager->pointSound = Sound(go, "Point Sound", "Sounds/point");

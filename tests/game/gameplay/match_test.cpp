@@ -195,3 +195,109 @@ TEST_F(MatchTest, AnUnattendedSinglePlayerMatchEndsAndStaysEnded) {
 }
 
 }  // namespace
+
+namespace {
+
+class FinishedMatchTest : public MatchTest {
+ protected:
+  // Ends a two-player match at 2 : 3, with the victory screen up.
+  void Finish() {
+    Load(GameMode::MULTIPLAYER);
+    Score("12122");
+    ASSERT_TRUE(Shows(manager->victory));
+  }
+  void ExpectStillEnded() {
+    EXPECT_FALSE(manager->pauseMenu->IsActive());
+    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_TRUE(Shows(manager->victory));
+    EXPECT_EQ(selected(), manager->selectBtnVictory.get());
+  }
+};
+
+TEST_F(FinishedMatchTest, NoControlOrKeyPausesAFinishedMatch) {
+  using engine::KeyCode;
+  using Type = engine::InputEvent::Type;
+  auto pad = [](Type type, int index, float value = 0) {
+    engine::InputEvent e;
+    e.type = type;
+    e.id = 1;
+    e.index = index;
+    e.value = value;
+    e.name = "Wireless Controller";
+    return e;
+  };
+  constexpr int kDpadY = 7;
+  struct Case {
+    const char* name;
+    std::vector<At> script;
+  } cases[] = {
+      // Up from Restart led to the HUD's pause control, and Return or A on it paused.
+      {"arrow up", {{1, Key(KeyCode::UpArrow, true)}, {3, Key(KeyCode::UpArrow, false)}}},
+      {"pad up", {{1, pad(Type::PadConnect, 0)}, {2, pad(Type::PadAxis, kDpadY, 1)}, {4, pad(Type::PadAxis, kDpadY, 0)}}},
+      {"Escape", {{1, Key(KeyCode::Escape, true)}, {3, Key(KeyCode::Escape, false)}}},
+      {"the pad's Start", {{1, Key(KeyCode::Joystick1Button7, true)}, {3, Key(KeyCode::Joystick1Button7, false)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Finish();
+    Play(c.script);
+    RunFrames(6);
+    ExpectStillEnded();
+    manager->Pause();  // the HUD control's own action
+    RunFrames(2);
+    ExpectStillEnded();
+    engine::Input::Reset();
+    engine::Input::Install();
+    InstallGameInput();
+  }
+}
+
+TEST_F(FinishedMatchTest, ThePauseControlIsOutOfReachOnceTheMatchIsOver) {
+  Finish();
+  GameObject* pause = Find("HUD")->transform()->Find("Pause")->gameObject();
+  EXPECT_FALSE(pause->activeInHierarchy());
+  auto* restart = manager->selectBtnVictory->GetComponent<engine::Selectable>();
+  for (auto dir : {engine::MoveDirection::Up, engine::MoveDirection::Left, engine::MoveDirection::Right}) {
+    engine::Selectable* next = restart->FindSelectableOnMove(dir);
+    EXPECT_TRUE(!next || next->gameObject()->transform()->IsChildOf(manager->victory->transform()))
+        << "a move leaves the end screen for " << next->gameObject()->name;
+  }
+}
+
+TEST_F(FinishedMatchTest, AKeyHeldThroughTheFinalPointDoesNotMoveTheSelection) {
+  for (engine::KeyCode held : {engine::KeyCode::UpArrow, engine::KeyCode::DownArrow}) {
+    SCOPED_TRACE(std::string(engine::KeyCodeName(held)));
+    Load(GameMode::MULTIPLAYER);
+    Score("1212");
+    Play({{1, Key(held, true)}});
+    RunFrames(10);  // player 2 moves with the arrows
+    Score("2");
+    ASSERT_TRUE(Shows(manager->victory));
+    RunFrames(60);  // past the repeat delay
+    ExpectStillEnded();
+    // Let go and press again: now the selection moves.
+    Play({{1, Key(held, false)}, {3, Key(engine::KeyCode::DownArrow, true)}, {5, Key(engine::KeyCode::DownArrow, false)}});
+    RunFrames(6);
+    EXPECT_NE(selected(), manager->selectBtnVictory.get());
+    Time::timeScale = 1;
+  }
+}
+
+TEST_F(FinishedMatchTest, APointDuringTheLastSecondOfTheCountdownEndsItAndThePauseKeyStaysDead) {
+  Load(GameMode::MULTIPLAYER);
+  Score("1212");
+  manager->Pause();
+  manager->pauseMenu->Resume();
+  while (Time::timeScale == 0) RunFrames(1);  // "Go!"
+  ASSERT_TRUE(manager->pauseMenu->IsActive());
+  Score("1");
+  EXPECT_FALSE(manager->pauseMenu->IsActive()) << "the countdown ends with the match";
+  EXPECT_EQ(manager->pauseMenu->cooldownCounter->text, "");
+  Play({{1, Key(engine::KeyCode::Escape, true)}, {3, Key(engine::KeyCode::Escape, false)}});
+  RunFrames(150);
+  EXPECT_FALSE(manager->pauseMenu->IsActive());
+  EXPECT_EQ(Time::timeScale, 0);
+  EXPECT_TRUE(Shows(manager->victory));
+}
+
+}  // namespace

@@ -1,7 +1,10 @@
 #include "in_game_fixture.h"
 
+#include "engine/physics/box_collider2d.h"
+#include "engine/physics/capsule_collider2d.h"
 #include "engine/render/camera.h"
 
+using engine::GameObject;
 using engine::InputEvent;
 using engine::Rigidbody2D;
 using engine::Time;
@@ -107,6 +110,54 @@ TEST_F(PaddleBallTest, TwoPlayerKeyboardAxesMoveEachPaddle) {
   RunFrames(10);
   EXPECT_LT(Y(true), -0.5f);
   EXPECT_GT(Y(false), 0.5f);
+}
+
+// A pointer or touch at the screen's edge leads the paddle as far as the keys do, and no
+// further: up to the wall, not through its rail.
+TEST_F(PaddleBallTest, FollowedPointsKeepThePaddleInsideTheCourtLikeTheKeys) {
+  using Type = InputEvent::Type;
+  auto mouse = [](float y) {
+    InputEvent e;
+    e.type = Type::MouseMove;
+    e.position = {200, y};
+    return e;
+  };
+  struct Case {
+    const char* name;
+    GameMode mode;
+    InputEvent follow;      // held for the whole run
+    engine::KeyCode keys;   // the same paddle's key towards that edge
+    bool up;
+  } cases[] = {
+      {"mouse at the top", GameMode::SINGLEPLAYER, mouse(719), engine::KeyCode::W, true},
+      {"mouse at the bottom", GameMode::SINGLEPLAYER, mouse(0), engine::KeyCode::S, false},
+      {"touch at the top", GameMode::MULTIPLAYER, Touch(Type::TouchDown, 1, {100, 719}), engine::KeyCode::W, true},
+      {"touch at the bottom", GameMode::MULTIPLAYER, Touch(Type::TouchDown, 1, {100, 0}), engine::KeyCode::S, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.mode);
+    GlobalGameState::gInputMode = InputMode::PC;
+    Play({{1, Key(c.keys, true)}, {120, Key(c.keys, false)}});
+    RunFrames(130);
+    ballBody()->SetVelocity({0, 0});
+    float byKeys = Y(true);
+    Load(c.mode);
+    GlobalGameState::gInputMode = InputMode::PC;
+    Play({{1, c.follow}});
+    RunFrames(130);
+    float followed = Y(true);
+    // Where the paddle's end meets the wall's inner edge.
+    GameObject* wall = Find("Wall Top");
+    float reach = wall->transform()->position().y - wall->GetComponent<engine::BoxCollider2D>()->size().y / 2 -
+                  paddle(true)->GetComponent<engine::CapsuleCollider2D>()->size().y / 2;
+    EXPECT_LE(std::abs(followed), reach + 1e-4f);
+    EXPECT_GE(std::abs(followed), std::abs(byKeys) - 0.02f) << "keys stop at " << byKeys;
+    EXPECT_EQ(followed > 0, c.up);
+    engine::Input::Reset();
+    engine::Input::Install();
+    InstallGameInput();
+  }
 }
 
 TEST_F(PaddleBallTest, HitsAboveOrBelowTheCentreSendTheBallSteeplyThatWay) {
