@@ -41,6 +41,9 @@ class Component : public Object {
   virtual void OnRenderObject() {}
   virtual void OnBecameVisible() {}
   virtual void OnBecameInvisible() {}
+  // Whether OnBecameVisible/OnBecameInvisible also reach this component while it is switched
+  // off on an active object (a component that switches itself on when its object is seen).
+  virtual bool ReceivesVisibilityWhileOff() const { return false; }
   virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
   virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
   virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}

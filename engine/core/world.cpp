@@ -114,13 +114,31 @@ void World::OnRenderObject() {
   ForEachLive([](Component* c) { c->OnRenderObject(); });
 }
 
-void World::CallOnObject(GameObject* go, void (Component::*hook)()) {
+namespace {
+// Calls a hook on the components of one object that `takes` accepts, walking handles: the hook
+// may add or remove components or destroy the object itself.
+template <class Takes>
+void CallOnComponents(GameObject* go, void (Component::*hook)(), Takes takes) {
   static std::vector<Ref<Component>> walk;
   std::size_t base = walk.size();  // a hook may call this again (a camera rendering another): keep apart
   for (const auto& c : go->components()) walk.emplace_back(c.get());
   for (std::size_t i = base; i < walk.size(); ++i)
-    if (Component* c = walk[i].get(); c && c->isLive()) (c->*hook)();
+    if (Component* c = walk[i].get(); c && takes(*c)) (c->*hook)();
   walk.resize(base);
+}
+}  // namespace
+
+void World::CallOnObject(GameObject* go, void (Component::*hook)()) {
+  CallOnComponents(go, hook, [](const Component& c) { return c.isLive(); });
+}
+
+void World::CallVisibilityOnObject(GameObject* go, bool visible) {
+  CallOnComponents(go, visible ? &Component::OnBecameVisible : &Component::OnBecameInvisible,
+                   [](const Component& c) {
+                     if (c.isLive()) return true;
+                     return c.awoken_ && !c.destroying_ && c.ReceivesVisibilityWhileOff() &&
+                            c.gameObject() && c.gameObject()->activeInHierarchy();
+                   });
 }
 
 void World::EndOfFrame() {

@@ -35,6 +35,9 @@ class World {
   // Calls a hook on the live components of one object, in order; the hook may add or remove
   // components or destroy the object itself.
   static void CallOnObject(GameObject* go, void (Component::*hook)());
+  // OnBecameVisible or OnBecameInvisible on one object: its live components, and its switched-
+  // off ones that ask for visibility while off (Component::ReceivesVisibilityWhileOff).
+  static void CallVisibilityOnObject(GameObject* go, bool visible);
 
   // Destroys every object (tests, and shutting down).
   static void Clear();

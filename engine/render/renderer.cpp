@@ -51,7 +51,7 @@ void Renderer::UpdateVisibility(int frame) {
     bool seen = r->seenFrame_ == frame;
     if (seen == r->visible_) continue;
     r->visible_ = seen;
-    World::CallOnObject(r->gameObject(), seen ? &Component::OnBecameVisible : &Component::OnBecameInvisible);
+    World::CallVisibilityOnObject(r->gameObject(), seen);
   }
 }
 

@@ -177,6 +177,64 @@ TEST_F(CameraOrder, HookThatDestroysItsCameraOrRendererEndsOnlyThatObjectsTurn) 
   }
 }
 
+// Switches itself on when its object is seen and off when it is not, if it asks for that.
+class SeenSwitch : public Behaviour {
+ public:
+  bool asks = true;
+  bool ReceivesVisibilityWhileOff() const override { return asks; }
+  void OnBecameVisible() override {
+    events.push_back(gameObject()->name + ":Visible");
+    SetEnabled(true);
+  }
+  void OnBecameInvisible() override {
+    events.push_back(gameObject()->name + ":Invisible");
+    SetEnabled(false);
+  }
+};
+
+TEST_F(CameraOrder, VisibilityReachesSwitchedOffComponentsThatAskForIt) {
+  Camera* cam = MakeCamera("Cam", 0, false);
+  cam->orthographicSize = 5;
+  cam->SetAspect(1);
+  auto* go = GameObject::Create("Lamp");
+  go->AddComponent<SpriteRenderer>()->sprite =
+      Sprite::Create(std::make_shared<Texture2D>(100, 100), {0, 0, 100, 100});
+  auto* asking = go->AddComponent<SeenSwitch>();
+  auto* deaf = go->AddComponent<SeenSwitch>();
+  deaf->asks = false;
+  auto* plain = go->AddComponent<Probe>();
+  asking->SetEnabled(false);
+  deaf->SetEnabled(false);
+  plain->SetEnabled(false);
+  events.clear();
+  auto lampEvents = [] {
+    std::vector<std::string> out;
+    for (auto& e : events)
+      if (e.starts_with("Lamp:") && !e.ends_with("RenderObject")) out.push_back(e);
+    events.clear();
+    return out;
+  };
+
+  Graphics::RenderFrame();
+  EXPECT_EQ(lampEvents(), std::vector<std::string>{"Lamp:Visible"});  // the asking one alone
+  EXPECT_TRUE(asking->enabled());
+  EXPECT_FALSE(deaf->enabled());
+  go->transform()->SetPosition({20, 0, 0});
+  Graphics::RenderFrame();
+  EXPECT_EQ(lampEvents(), std::vector<std::string>{"Lamp:Invisible"});
+  EXPECT_FALSE(asking->enabled());
+  go->transform()->SetPosition({0, 0, 0});
+  Graphics::RenderFrame();
+  EXPECT_TRUE(asking->enabled());
+  // An inactive object hears nothing, whatever its components ask.
+  go->SetActive(false);
+  events.clear();
+  Graphics::RenderFrame();
+  go->transform()->SetPosition({20, 0, 0});
+  Graphics::RenderFrame();
+  EXPECT_TRUE(lampEvents().empty());
+}
+
 TEST_F(CameraOrder, CullingMaskLeavesOutOtherLayers) {
   Camera* cam = MakeCamera("Cam", 0, false);
   cam->cullingMask = 1 << 8;

@@ -1,0 +1,111 @@
+#include "lighting/buffer/lighting_buffer_2d.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl.h"
+#include "engine/render/render_texture.h"
+#include "lighting/buffer/lighting_main_buffer_2d.h"
+#include "lighting/debug/lighting_debug.h"
+#include "lighting/manager/lighting_manager_2d.h"
+#include "lighting/settings/lighting2d.h"
+#include "lighting/source/lighting_source_2d.h"
+#include "lighting/source/lighting_source_texture.h"
+
+namespace {
+
+// Depth of every light buffer: 10 + count behind the game camera. The buffer cameras see half a
+// unit ahead of them and the main buffers one unit ahead of theirs (cameraOffset behind the
+// game camera); depths that would reach that range move on past it.
+float BufferDepth(float cameraZ, int count) {
+  constexpr float kBaseOffset = 10, kFar = 0.5f;
+  constexpr float mainNear = LightingMainBuffer2D::cameraOffset, mainFar = mainNear - 1;
+  float offset = kBaseOffset + static_cast<float>(count);
+  if (offset - kFar <= mainNear && offset >= mainFar) offset += mainNear - mainFar + kFar + 1;
+  return cameraZ - offset;
+}
+
+}  // namespace
+
+std::vector<LightingBuffer2D*>& LightingBuffer2D::Registry() {
+  static std::vector<LightingBuffer2D*> list;
+  return list;
+}
+
+const std::vector<LightingBuffer2D*>& LightingBuffer2D::GetList() { return Registry(); }
+int LightingBuffer2D::GetCount() { return static_cast<int>(Registry().size()); }
+
+void LightingBuffer2D::OnEnable() { Registry().push_back(this); }
+void LightingBuffer2D::OnDisable() { std::erase(Registry(), this); }
+
+void LightingBuffer2D::Initiate(int size) {
+  SetUpRenderTexture(size);
+  SetUpCamera();
+}
+
+void LightingBuffer2D::SetUpRenderTexture(int size) {
+  textureSize = size;
+  ++LightingDebug::NewRenderTextures;
+  const bool hdr = Lighting2D::commonSettings.hdr;
+  const engine::RenderTextureFormat format =
+      hdr ? engine::RenderTextureFormat::DefaultHDR : Lighting2D::lightingSourceSettings.textureFormat;
+  renderTexture = std::make_shared<engine::RenderTexture>(size, size, 0, format);
+  std::string name = "Buffer " + std::to_string(GetCount()) + " (size: " + std::to_string(size) + ")";
+  gameObject()->name = hdr ? "HDR " + name : name;
+}
+
+void LightingBuffer2D::SetUpCamera() {
+  engine::Camera* camera = gameObject()->AddComponent<engine::Camera>();
+  bufferCamera = camera;
+  if (!camera) return;
+  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  camera->backgroundColor = engine::Color::white();
+  camera->orthographic = true;
+  camera->targetTexture = renderTexture;
+  camera->farClipPlane = 0.5f;
+  camera->nearClipPlane = 0;
+  camera->allowHDR = Lighting2D::commonSettings.hdr;
+  camera->allowMSAA = false;
+  // The passes draw everything the buffer shows; the scene itself stays out of it.
+  camera->cullingMask = 0;
+  camera->depth = LightingManager2D::lightBufferCameraDepth;
+  camera->SetEnabled(false);
+}
+
+void LightingBuffer2D::Place() {
+  LightingManager2D* manager = LightingManager2D::Get();
+  const engine::Camera* camera = manager->cameraSettings.empty() ? nullptr : manager->GetCamera(0);
+  const float z = camera ? BufferDepth(camera->transform()->position().z, GetCount()) : -1000.0f;
+  transform()->SetPosition({0, 0, z});
+  transform()->SetRotation(engine::Quaternion::identity());
+}
+
+void LightingBuffer2D::Update() {
+  if (engine::Camera* camera = bufferCamera.get(); camera && camera->allowHDR != Lighting2D::commonSettings.hdr)
+    camera->allowHDR = Lighting2D::commonSettings.hdr;
+  LWRP_disable = false;
+}
+
+void LightingBuffer2D::LateUpdate() { Place(); }
+
+void LightingBuffer2D::OnPostRender() {
+  engine::Camera* camera = bufferCamera.get();
+  LightingSource2D* light = lightSource.get();
+  if (Lighting2D::renderingPipeline == RenderingPipeline::Standard && light && !free) {
+    Place();
+    engine::GL::PushMatrix();
+    if (light->enableCollisions) DrawLayers();
+    LightingSourceTexture::Draw(*this);
+    engine::GL::PopMatrix();
+    ++LightingDebug::LightBufferUpdates;
+    ++LightingDebug::totalLightUpdates;
+  }
+  if (camera) camera->SetEnabled(false);
+}
+
+void LightingBuffer2D::DrawLayers() {
+  // The shadow and mask passes of each layer join here once they exist; until then the
+  // buffer shows the light sprite alone.
+}

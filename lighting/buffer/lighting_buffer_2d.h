@@ -1,0 +1,52 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "lighting/buffer/partially_batched.h"
+
+namespace engine {
+class Camera;
+class RenderTexture;
+}  // namespace engine
+class LightingSource2D;
+
+// One light's square off-screen camera and render texture: white where the light reaches,
+// black in shadow, shaped by the light's sprite. Its camera renders only in frames where its
+// light switched it on, and switches itself off after that render. Buffers come from the pool
+// (FBOManager) and each sits on its own child object of the pool, on layer 8.
+class LightingBuffer2D : public engine::Behaviour {
+ public:
+  std::shared_ptr<engine::RenderTexture> renderTexture;
+  int textureSize = 0;  // side in pixels
+  engine::Ref<LightingSource2D> lightSource;  // none while free
+  engine::Ref<engine::Camera> bufferCamera;
+  // Scratch of the sorted drawing order.
+  std::vector<PartiallyBatchedCollider> partiallyBatchedList_Collider;
+  std::vector<PartiallyBatchedTilemap> partiallyBatchedList_Tilemap;
+  bool free = true;
+  bool LWRP_disable = false;  // set after a scriptable redraw, cleared at the next frame update
+
+  static const std::vector<LightingBuffer2D*>& GetList();
+  static int GetCount();
+
+  void Initiate(int size);
+  // A `size` × `size` texture without depth, HDR when the settings ask for it; names the object.
+  void SetUpRenderTexture(int size);
+  // The buffer camera: white clear, orthographic, into renderTexture, far 0.5, off.
+  void SetUpCamera();
+  // Puts the buffer's object at its depth behind the first served camera.
+  void Place();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  void LateUpdate() override;
+  // The redraw: shadows and masks of each layer, then the light sprite; the camera goes off.
+  void OnPostRender() override;
+
+ private:
+  static std::vector<LightingBuffer2D*>& Registry();
+  void DrawLayers();
+};
