@@ -1,10 +1,12 @@
 #include "engine/render/sprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/debug.h"
 #include "engine/core/resource_cache.h"
+#include "engine/render/sprite_outline.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -26,6 +28,7 @@ struct SideCar {
   float pixelsPerUnit = 100;
   Vector2 pivot{0.5f, 0.5f};
   std::optional<Rect> rect;
+  std::optional<std::vector<std::vector<Vector2>>> physicsShape;
 };
 
 bool ReadNumbers(const nlohmann::json& j, std::size_t count, float* out) {
@@ -35,6 +38,21 @@ bool ReadNumbers(const nlohmann::json& j, std::size_t count, float* out) {
     out[i] = j[i].get<float>();
   }
   return true;
+}
+
+// A list of paths, each a list of at least 3 [x, y] pairs.
+std::optional<std::vector<std::vector<Vector2>>> ReadPaths(const nlohmann::json& j) {
+  if (!j.is_array()) return std::nullopt;
+  std::vector<std::vector<Vector2>> paths;
+  for (const auto& path : j) {
+    if (!path.is_array() || path.size() < 3) return std::nullopt;
+    std::vector<Vector2> points(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i)
+      if (!ReadNumbers(path[i], 2, &points[i].x) || !std::isfinite(points[i].x) || !std::isfinite(points[i].y))
+        return std::nullopt;
+    paths.push_back(std::move(points));
+  }
+  return paths;
 }
 
 // Reads "X.json" beside a sprite picture; a missing file means all defaults.
@@ -64,6 +82,10 @@ SideCar ReadSideCar(std::string_view path, Texture2D& texture) {
     float r[4];
     if (ReadNumbers(j["rect"], 4, r) && r[2] > 0 && r[3] > 0) s.rect = Rect{r[0], r[1], r[2], r[3]};
     else warn("rect");
+  }
+  if (j.contains("physicsShape")) {
+    s.physicsShape = ReadPaths(j["physicsShape"]);
+    if (!s.physicsShape) warn("physicsShape");
   }
   if (j.contains("filter")) {
     if (j["filter"] == "point") texture.filterMode = FilterMode::Point;
@@ -108,6 +130,22 @@ Bounds Sprite::bounds() const {
   return b;
 }
 
+void Sprite::SetPhysicsShapePixels(const std::vector<std::vector<Vector2>>& paths) {
+  std::vector<std::vector<Vector2>> local(paths);
+  for (auto& path : local)
+    for (Vector2& p : path) p = {(p.x - pivot_.x) / pixelsPerUnit_, (p.y - pivot_.y) / pixelsPerUnit_};
+  physicsShape_ = std::move(local);
+}
+
+const std::vector<std::vector<Vector2>>& Sprite::physicsShape() const {
+  if (!physicsShape_) {
+    // Traced once; a sprite without pixels to trace has no outline.
+    const_cast<Sprite*>(this)->SetPhysicsShapePixels(texture_ ? SpriteOutline::Trace(*texture_, rect_)
+                                                              : std::vector<std::vector<Vector2>>{});
+  }
+  return *physicsShape_;
+}
+
 Vector2 Sprite::uvMin() const {
   return {rect_.x / static_cast<float>(texture_->width()), rect_.y / static_cast<float>(texture_->height())};
 }
@@ -129,6 +167,7 @@ std::shared_ptr<Sprite> Resources::Load<Sprite>(std::string_view path) {
         Rect whole{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
         auto sprite = Sprite::Create(texture, settings.rect.value_or(whole), settings.pivot, settings.pixelsPerUnit);
         if (sprite) sprite->name = std::filesystem::path(path).filename().string();
+        if (sprite && settings.physicsShape) sprite->SetPhysicsShapePixels(*settings.physicsShape);
         return sprite;
       });
 }

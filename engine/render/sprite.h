@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -36,9 +37,18 @@ class Sprite : public Object {
   Vector2 uvMin() const;
   Vector2 uvMax() const;
 
+  // The physics outline: closed counter-clockwise paths in local units (pivot at the origin,
+  // as bounds()). Set by the side-car's "physicsShape" or SetPhysicsShape; otherwise traced
+  // from the picture's alpha (SpriteOutline) when first asked for, and kept.
+  const std::vector<std::vector<Vector2>>& physicsShape() const;
+  int GetPhysicsShapeCount() const { return static_cast<int>(physicsShape().size()); }
+  // Paths in pixels relative to the rectangle's bottom-left corner.
+  void SetPhysicsShapePixels(const std::vector<std::vector<Vector2>>& paths);
+
   Sprite(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivotPixels, float pixelsPerUnit);
 
  private:
+  mutable std::optional<std::vector<std::vector<Vector2>>> physicsShape_;
   std::shared_ptr<Texture2D> texture_;
   Rect rect_;
   Vector2 pivot_;
@@ -48,7 +58,8 @@ class Sprite : public Object {
 // Sprites by resource path without extension: the PNG "X.png" with its settings from the
 // optional side-car "X.json": {"pixelsPerUnit": 100, "pivot": [0.5, 0.5] (normalised),
 // "rect": [x, y, w, h] (pixels, origin bottom left), "filter": "bilinear"|"point",
-// "wrap": "clamp"|"repeat"}; each key optional. Bad values are warned about and defaulted.
+// "wrap": "clamp"|"repeat", "physicsShape": [[[x, y], ...], ...] (outline paths in pixels from
+// the rectangle's bottom-left corner)}; each key optional. Bad values are warned about and defaulted.
 // The same path gives the same sprite while it lives. A missing picture: one error line, none.
 template <>
 std::shared_ptr<Sprite> Resources::Load<Sprite>(std::string_view path);

@@ -1,0 +1,87 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/vector.h"
+#include "lighting/collider/lighting_collider_movement.h"
+#include "lighting/collider/lighting_collider_shape.h"
+#include "lighting/collider/lighting_mask_mode.h"
+#include "lighting/source/layer_setting.h"
+
+namespace engine {
+class Camera;
+class MeshFilter;
+class MeshRenderer;
+class SkinnedMeshRenderer;
+class SpriteRenderer;
+}  // namespace engine
+class LightingBuffer2D;
+class LightingSource2D;
+struct LightCollision2D;
+
+// Makes its object cast shadows into the lights and be masked in them. Enabled colliders are
+// listed in enabling order; a collider that moves (or is switched off) asks the lights within
+// its reach to redraw.
+class LightingCollider2D : public engine::Behaviour {
+ public:
+  using CollisionHandler = std::function<void(const LightCollision2D&)>;
+
+  LightingLayer lightingMaskLayer = LightingLayer::Layer1;
+  LightingLayer lightingCollisionLayer = LightingLayer::Layer1;
+  LightingMaskMode maskMode = LightingMaskMode::Visible;
+  bool generateDayMask = false;
+  bool dayHeight = false;
+  float height = 1;
+  bool ambientOcclusion = false;
+  bool smoothOcclusionEdges = false;
+  float occlusionSize = 1;
+  bool disableWhenInvisible = false;  // switched off while no camera sees the object
+
+  LightingColliderShape shape;
+  LightingColliderMovement movement;
+  std::vector<CollisionHandler> collisionEvents;
+  engine::Ref<engine::SpriteRenderer> spriteRenderer;
+  engine::Ref<engine::MeshFilter> meshFilter;
+  engine::Ref<engine::MeshRenderer> meshRenderer;
+  engine::Ref<engine::SkinnedMeshRenderer> skinnedMeshRenderer;
+
+  LightingCollider2D();
+
+  static const std::vector<LightingCollider2D*>& GetList();
+
+  // Within d + 1.5 × lightSize of the buffer's light (d: the bounding distance); a miss is
+  // counted in LightingDebug::culled.
+  bool isVisibleForLight(const LightingBuffer2D& buffer);
+  // Strictly within 2 × |orthographic size| + d of the camera.
+  bool InCamera(const engine::Camera& camera);
+  // Whether a layer of the light casts this object's shadow or draws its mask (by array index).
+  bool DrawOrNot(const LightingSource2D& light) const;
+  // Re-reads the object: a fresh placement check, new local geometry, its renderers.
+  void Initialize();
+
+  void AddEvent(CollisionHandler handler) { collisionEvents.push_back(std::move(handler)); }
+  void CollisionEvent(const LightCollision2D& collision);
+
+  engine::Vector2 Position2D() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnBecameVisible() override;
+  void OnBecameInvisible() override;
+
+ private:
+  static std::vector<LightingCollider2D*>& Registry();
+  // The change check of one frame phase: a move drops the world geometry and redraws the lights
+  // within reach of the old or the new placement.
+  void CheckMovement();
+  // Forces a redraw of every light within reach (d + lightSize) of point.
+  void ForceLightsNear(engine::Vector2 point, float reach, bool onlyDrawn) const;
+
+  bool placed_ = false;  // lastPosition_ and lastReach_ hold a checked placement
+  engine::Vector2 lastPosition_{0, 0};
+  float lastReach_ = 0;
+};

@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/core/vector.h"
+
+class LightingCollider2D;
+
+// The last seen placement of a light-blocking object, to tell whether it changed.
+struct LightingColliderMovement {
+  bool moved = false;
+  engine::Vector2 movedPosition{0, 0};  // world x, y
+  engine::Vector2 movedScale{0, 0};     // lossy scale x, y
+  float movedRotation = 0;              // degrees about z, non-negative
+  bool flipX = false;
+  bool flipY = false;
+
+  // Placements closer than this (squared) count as the same.
+  static constexpr float kMinMoveSquared = 9.9999994e-11f;
+
+  void Reset();
+  // Compares the object's placement, flips and sprite with the stored ones and records them;
+  // a changed flip drops the world geometry, a changed sprite of an outline shape the local.
+  void Update(LightingCollider2D& collider);
+};
