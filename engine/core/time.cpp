@@ -51,6 +51,7 @@ double Now() {
 }  // namespace
 
 float Time::realtimeSinceStartup() { return static_cast<float>(Now()); }
+double Time::realtimeSinceStartupAsDouble() { return Now(); }
 
 void Time::UseSystemClock() {
   fixedFrame = 0;

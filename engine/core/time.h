@@ -19,6 +19,8 @@ class Time {
 
   // Seconds since start-up from the clock (a fixed-step clock in headless runs).
   static float realtimeSinceStartup();
+  // The same in double precision, for stopwatches that must stay exact over a long run.
+  static double realtimeSinceStartupAsDouble();
 
   // Real time comes from the system clock by default; a fixed frame time makes every frame
   // last exactly `seconds`, real time included, so runs are reproducible.

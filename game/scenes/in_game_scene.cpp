@@ -18,6 +18,7 @@
 #include "game/gameplay/goal.h"
 #include "game/gameplay/in_game_manager.h"
 #include "game/gameplay/paddle.h"
+#include "game/gameplay/scale_background.h"
 #include "game/languages/localization_manager.h"
 #include "game/scenes/app_wide_objects.h"
 #include "game/scenes/in_game_canvases.h"
@@ -78,12 +79,13 @@ engine::SpriteRenderer* Draw(GameObject* go, const char* spritePath, int order) 
   return r;
 }
 
-void BuildCamera() {
+engine::Camera* BuildCamera() {
   GameObject* go = Place("Main Camera", {0, 0, -10});
   go->tag = "MainCamera";
   auto* cam = go->AddComponent<engine::Camera>();
   cam->orthographicSize = kCameraSize;
   cam->backgroundColor = {0.03f, 0.03f, 0.08f, 1};
+  return cam;
 }
 
 void BuildWalls(GameObject* field) {
@@ -172,19 +174,23 @@ void BuildAppWideObjects() {
   if (!GameObject::Find("BackgroundMusic")) BuildBackgroundMusic();
 }
 
-std::vector<engine::Ref<GameObject>> Backgrounds() {
+// Each background stretches over the camera's whole view, whatever the window's shape.
+std::vector<engine::Ref<GameObject>> Backgrounds(engine::Camera* cam) {
   std::vector<engine::Ref<GameObject>> out;
   GameObject* group = Place("Backgrounds", {0, 0, 5});
   for (const char* path : {"Sprites/background_0", "Sprites/background_1"}) {
     GameObject* bg = Place(path + std::string("Sprites/").size(), {}, group);
     Draw(bg, path, kBackgroundOrder);
+    auto* fit = bg->AddComponent<ScaleBackground>();
+    fit->backgroundImg = bg;
+    fit->cam = cam;
     bg->SetActive(false);  // the match shows one of them
     out.push_back(bg);
   }
   return out;
 }
 
-void BuildManager(GameObject* ball, GameObject* paddle1, GameObject* paddle2) {
+void BuildManager(engine::Camera* cam, GameObject* ball, GameObject* paddle1, GameObject* paddle2) {
   GameObject* go = Place("InGameManager", {});
   // Added inactive so that every reference is in place before its first frame.
   go->SetActive(false);
@@ -206,7 +212,7 @@ void BuildManager(GameObject* ball, GameObject* paddle1, GameObject* paddle2) {
   manager->player1ScoreUI = ui.player1Markers;
   manager->player2ScoreUI = ui.player2Markers;
   manager->scoreImg = engine::Resources::Load<engine::Sprite>("Sprites/marker_full");
-  manager->backgrounds = Backgrounds();
+  manager->backgrounds = Backgrounds(cam);
   manager->gamepadLayer = ui.gamepadLayer;
   manager->gameOver = ui.gameOver;
   manager->victory = ui.victory;
@@ -225,7 +231,7 @@ void BuildManager(GameObject* ball, GameObject* paddle1, GameObject* paddle2) {
 
 void BuildInGameScene() {
   BuildAppWideObjects();
-  BuildCamera();
+  engine::Camera* cam = BuildCamera();
   GameObject* field = Place("Field", {});
   BuildWalls(field);
   BuildGoal(field, true);
@@ -233,5 +239,5 @@ void BuildInGameScene() {
   GameObject* ball = BuildBall(field);
   GameObject* paddle1 = BuildPaddle(field, true, ball);
   GameObject* paddle2 = BuildPaddle(field, false, ball);
-  BuildManager(ball, paddle1, paddle2);
+  BuildManager(cam, ball, paddle1, paddle2);
 }

@@ -1,10 +1,12 @@
 #include "lighting/atlas/sprite_atlas_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/debug.h"
-#include "engine/core/game_object.h"
+#include "engine/core/resources.h"
 #include "lighting/manager/lighting_manager_2d.h"
+#include "lighting/settings/lighting2d.h"
 
 using engine::Color;
 using engine::Color32;
@@ -39,9 +41,7 @@ void StartShelf(SpriteAtlasTexture& page) {
 // manager is only looked up, never created (this may run while the manager is being made).
 void ReportOverflow(const SpriteAtlasTexture& page, const Sprite& sprite) {
   engine::Debug::Log("Error: Lighting Atlas Overhead (" + std::to_string(page.atlasSize) + ") (" + sprite.name + ")");
-  LightingManager2D* manager = LightingManager2D::instance ? LightingManager2D::instance.get()
-                                                           : engine::FindObjectOfType<LightingManager2D>();
-  if (manager) manager->disableEngine = true;
+  if (LightingManager2D* manager = LightingManager2D::Find()) manager->disableEngine = true;
 }
 
 // Copies `source` into the next free place of the page, every `step`-th pixel (1: full scale,
@@ -165,7 +165,13 @@ Sprite* SpriteAtlasManager::Access(const Sprite* originalSprite, Type type) {
 
 Sprite* SpriteAtlasManager::AddSprite(const Sprite& sprite, Type type) {
   if (!sprite.texture() || sprite.texture()->destroyed()) return nullptr;
-  return DefaultScale::GenerateSprite(sprite, type);
+  switch (Lighting2D::atlasSettings.spriteAtlasScale) {
+    case SpriteAtlasScale::None:
+      return DefaultScale::GenerateSprite(sprite, type);
+    case SpriteAtlasScale::X2:
+      return SmallScale::GenerateSprite(sprite, type);
+  }
+  return nullptr;
 }
 
 Sprite* SpriteAtlasManager::DefaultScale::GenerateSprite(const Sprite& sprite, Type type) {
@@ -176,7 +182,17 @@ Sprite* SpriteAtlasManager::SmallScale::GenerateSprite(const Sprite& sprite, Typ
   return Place(sprite, type, 2, ListFor(type));
 }
 
-void SpriteAtlasManager::PreloadSprites() {}
+void SpriteAtlasManager::PreloadSprites() {
+  const Lighting2D::AtlasSettings& settings = Lighting2D::atlasSettings;
+  if (!settings.spriteAtlasPreloadFolders) return;
+  const std::vector<std::string>& folders = *settings.spriteAtlasPreloadFolders;
+  // The count may claim more folders than the list holds.
+  const std::size_t count = std::min(static_cast<std::size_t>(std::max(settings.spriteAtlasPreloadFoldersCount, 0)),
+                                     folders.size());
+  for (std::size_t i = 0; i < count; ++i)
+    for (const auto& sprite : engine::Resources::LoadAll<Sprite>(folders[i])) Access(sprite.get(), Type::WhiteMask);
+  GetAtlasPage()->Upload();
+}
 
 std::shared_ptr<engine::Texture2D> SpriteAtlasManager::GetTextureFromSprite(const Sprite& sprite) {
   const engine::Rect rect = sprite.rect();

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
+#include "engine/core/resources.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "lighting/atlas/sprite_atlas_manager.h"
+#include "lighting/debug/lighting_debug.h"
 #include "lighting/manager/lighting_manager_2d.h"
+#include "lighting/settings/lighting2d.h"
+#include "lighting/settings/lighting2d_settings_profile.h"
 #include "support/clean_world.h"
 
 using engine::Color32;
@@ -29,16 +35,27 @@ std::shared_ptr<Sprite> MakeSprite(int w, int h, Color32 fill = {255, 255, 255, 
 
 Texture2D& Page() { return *SpriteAtlasManager::GetAtlasPage()->texture; }
 
+// Every test starts from the default settings with a profile of its own (the atlas reads its
+// page values from the profile) and a fresh page.
 class SpriteAtlasTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test_support::ResetWorld();
+    Lighting2D::ResetToDefaults();
+    Lighting2D::profile = profile;
     SpriteAtlasManager::Initialize();
   }
   void TearDown() override {
+    Lighting2D::ResetToDefaults();
     SpriteAtlasManager::Initialize();
     test_support::ResetWorld();
   }
+  static LightingManager2D* Manager() {
+    auto* manager = engine::GameObject::Create("Lighting")->AddComponent<LightingManager2D>();
+    LightingManager2D::instance = manager;
+    return manager;
+  }
+  std::shared_ptr<Lighting2DSettingsProfile> profile = std::make_shared<Lighting2DSettingsProfile>();
   engine::LogCapture log;
 };
 
@@ -212,7 +229,7 @@ TEST_F(SpriteAtlasTest, ANewPageRetiresTheOldPageAndItsSprites) {
 }
 
 TEST_F(SpriteAtlasTest, AFullPageLogsSwitchesTheLightingOffAndGivesNone) {
-  auto* manager = engine::GameObject::Create("Lighting")->AddComponent<LightingManager2D>();
+  LightingManager2D* manager = Manager();
   auto first = MakeSprite(200, 150), tall = MakeSprite(200, 120, {255, 255, 255, 255}, "tall");
   ASSERT_NE(SpriteAtlasManager::RequestAccess(first.get(), Type::WhiteMask), nullptr);
 
@@ -238,7 +255,7 @@ TEST_F(SpriteAtlasTest, AnOverflowWithoutAManagerCreatesNone) {
 // A sprite too wide or too tall for the page at its scale is refused like a full page, and the
 // page's pixels outside what was already packed stay exactly as they were.
 TEST_F(SpriteAtlasTest, ASpriteThatCannotFitIsRefusedWithoutTouchingThePage) {
-  auto* manager = engine::GameObject::Create("Lighting")->AddComponent<LightingManager2D>();
+  LightingManager2D* manager = Manager();
   auto packed = MakeSprite(20, 20, {10, 20, 30, 255});
   ASSERT_NE(SpriteAtlasManager::RequestAccess(packed.get(), Type::Normal), nullptr);
   const std::vector<Color32> before = Page().GetPixels32();
@@ -271,6 +288,82 @@ TEST_F(SpriteAtlasTest, GetTextureFromSpriteCopiesTheSpritesRectangle) {
   EXPECT_EQ(copy->height(), 5);
   EXPECT_EQ(copy->GetPixel32(0, 0), (Color32{255, 0, 0, 255}));
   EXPECT_EQ(copy->GetPixel32(1, 0), (Color32{0, 0, 0, 0}));
+}
+
+TEST_F(SpriteAtlasTest, ThePageSizeComesFromTheProfileOnlyWhenTheAtlasIsOn) {
+  struct Case {
+    bool on;
+    SpriteAtlasSize size;
+    int expected;
+  } cases[] = {{false, SpriteAtlasSize::px2048, 256}, {true, SpriteAtlasSize::px2048, 2048},
+               {true, SpriteAtlasSize::px1024, 1024}, {true, SpriteAtlasSize::px512, 512},
+               {true, SpriteAtlasSize::px256, 256}};
+  for (const Case& c : cases) {
+    profile->atlasSettings.lightingSpriteAtlas = c.on;
+    profile->atlasSettings.spriteAtlasSize = c.size;
+    SpriteAtlasManager::Initialize();
+    EXPECT_EQ(SpriteAtlasManager::GetAtlasPage()->atlasSize, c.expected);
+    EXPECT_EQ(Page().width(), c.expected);
+    EXPECT_EQ(Lighting2D::atlasSettings.lightingSpriteAtlas, c.on);
+  }
+}
+
+// Without a profile the page follows the settings as they are.
+TEST_F(SpriteAtlasTest, WithoutAProfileThePageKeepsTheCurrentSettings) {
+  const std::filesystem::path oldRoot = engine::Resources::root();
+  engine::Resources::SetRoot(std::filesystem::temp_directory_path() / "shadeball_no_assets");
+  Lighting2D::profile.reset();
+  Lighting2D::atlasSettings.lightingSpriteAtlas = true;
+  Lighting2D::atlasSettings.spriteAtlasSize = SpriteAtlasSize::px512;
+  SpriteAtlasManager::Initialize();
+  EXPECT_EQ(SpriteAtlasManager::GetAtlasPage()->atlasSize, 512);
+  engine::Resources::SetRoot(oldRoot);
+}
+
+TEST_F(SpriteAtlasTest, TheScaleSettingChoosesTheGenerator) {
+  auto source = MakeSprite(20, 10);
+  Lighting2D::atlasSettings.spriteAtlasScale = SpriteAtlasScale::X2;
+  Sprite* half = SpriteAtlasManager::RequestAccess(source.get(), Type::Normal);
+  ASSERT_NE(half, nullptr);
+  EXPECT_EQ(half->rect(), (Rect{1, 1, 10, 5}));
+
+  Lighting2D::atlasSettings.spriteAtlasScale = static_cast<SpriteAtlasScale>(7);
+  EXPECT_EQ(SpriteAtlasManager::RequestAccess(source.get(), Type::WhiteMask), nullptr);
+}
+
+// Preloading places every sprite of the named folders as white masks, at once and in path
+// order; a count larger than the folder list stops at the list's end.
+TEST_F(SpriteAtlasTest, PreloadPlacesTheSpritesOfTheNamedFoldersInPathOrder) {
+  const auto root = std::filesystem::temp_directory_path() / ("shadeball_atlas_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "Masks" / "inner");
+  const struct {
+    const char* path;
+    int w;
+  } files[] = {{"Masks/b", 5}, {"Masks/a", 3}, {"Masks/inner/c", 7}};
+  for (const auto& f : files) {
+    Texture2D picture(f.w, 2);
+    picture.SetPixels32(std::vector<Color32>(static_cast<std::size_t>(f.w) * 2, Color32{10, 10, 10, 200}));
+    ASSERT_TRUE(picture.SavePNG((root / (std::string(f.path) + ".png")).string()));
+  }
+  const std::filesystem::path oldRoot = engine::Resources::root();
+  engine::Resources::SetRoot(root);
+  profile->atlasSettings.spriteAtlasPreloadFoldersCount = 4;
+  profile->atlasSettings.spriteAtlasPreloadFolders = std::make_shared<std::vector<std::string>>(1, "Masks");
+  Lighting2D::UpdateByProfile(profile.get());
+
+  SpriteAtlasManager::Initialize();
+  const auto& placed = SpriteAtlasManager::spriteListWhiteMask;
+  ASSERT_EQ(placed.size(), 3u);
+  EXPECT_EQ(placed[0]->rect(), (Rect{1, 1, 3, 2}));  // Masks/a
+  EXPECT_EQ(placed[1]->rect(), (Rect{4, 1, 5, 2}));  // Masks/b
+  EXPECT_EQ(placed[2]->rect(), (Rect{9, 1, 7, 2}));  // Masks/inner/c
+  EXPECT_EQ(Page().GetPixel32(1, 1), (Color32{255, 255, 255, 200}));
+  EXPECT_TRUE(SpriteAtlasRequest::requestList.empty());
+  auto a = engine::Resources::Load<Sprite>("Masks/a");
+  EXPECT_EQ(SpriteAtlasManager::RequestSprite(a.get(), Type::WhiteMask), placed[0].get());
+
+  engine::Resources::SetRoot(oldRoot);
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
