@@ -32,9 +32,7 @@ void LightingSource2DMovement::Update(LightingSource2D& source) {
     updateSize = source.lightSize;
     update = true;
   }
-  // Compared after the default stands in for a missing sprite, or the first redraw, which
-  // puts it in, would count as a change.
-  if (source.GetSprite() != sprite) {
+  if (source.sprite != sprite) {
     sprite = source.sprite;
     update = true;
   }

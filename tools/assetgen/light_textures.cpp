@@ -15,11 +15,16 @@ Rgba Grey(float level) { return {level, level, level, 1}; }
 // A shadow wedge has its apex at texture corner (0, 0), the hard shadow edge along
 // u = 0 and the lit edge along v = 0. Brightness follows the angle between them, so
 // every ray from the apex keeps one value and the shadow border fades smoothly.
+// The shadow pass samples the wedge two atlas texels inside the sprite's rectangle (1/64
+// of this picture at full scale): the angle is measured from that inset apex, so the
+// sampled hard edge is fully black and the sampled lit edge fully white along their whole
+// length, and the fade spans exactly the sampled triangle.
 Image Penumbra() {
     Image image(128, 128);
+    const float inset = 1.0f / 64;
     ForAllPixels(image, [&](int x, int y, float px, float py) {
-        float u = U(image, px), v = V(image, py);
-        float lit = Smoothstep(0, 1, u / (u + v));
+        float u = U(image, px) - inset, v = V(image, py) - inset;
+        float lit = u <= 0 ? 0.0f : v <= 0 ? 1.0f : Smoothstep(0, 1, u / (u + v));
         image.Set(x, y, Grey(lit));
     });
     return image;

@@ -1,0 +1,117 @@
+#include "lighting/buffer/lighting_buffer_default.h"
+
+#include "engine/render/gl.h"
+#include "engine/render/material.h"
+#include "lighting/buffer/lighting_buffer_2d.h"
+#include "lighting/buffer/lighting_buffer_routines.h"
+#include "lighting/collider/lighting_buffer_collider.h"
+#include "lighting/collider/lighting_buffer_sprite.h"
+#include "lighting/collider/lighting_collider_2d.h"
+#include "lighting/graphics/lighting_graphics.h"
+
+using Tilemaps = LightingBufferRoutines::Tilemaps;
+
+void LightingBufferDefault::Draw(LightingBuffer2D& buffer, const LayerSetting& layer) {
+  if (!Prepare(buffer, layer)) return;
+  if (UseAtlas()) {
+    WithAtlas::Draw(buffer, layer);
+  } else {
+    WithoutAtlas::Draw(buffer, layer);
+  }
+}
+
+void LightingBufferDefault::WithoutAtlas::Draw(LightingBuffer2D& buffer, const LayerSetting& layer) {
+  if (drawShadows) Shadows(buffer, layer);
+  if (drawMask) Mask(buffer, layer);
+}
+
+void LightingBufferDefault::WithoutAtlas::Shadows(LightingBuffer2D& buffer, const LayerSetting&) {
+  BeginBatch();
+  for (LightingCollider2D* id : LightingCollider2D::GetList()) {
+    if (OnCollisionLayer(*id)) ColliderShadow(buffer, *id);
+  }
+  for (LightingTilemapCollider2D* id : Tilemaps::GetList()) {
+    if (Tilemaps::collisionLayer(*id) != layerID) continue;
+    CallRoutine(Tilemaps::steShadow, buffer, *id, lightSizeSquared, z);
+    CallRoutine(Tilemaps::isometricShadow, buffer, *id, lightSizeSquared, z);
+    CallRoutine(Tilemaps::rectangleShadow, buffer, *id, lightSizeSquared, z);
+    CallRoutine(Tilemaps::componentShadow, buffer, *id, lightSizeSquared, z);
+  }
+  EndBatch();
+}
+
+void LightingBufferDefault::WithoutAtlas::Mask(LightingBuffer2D& buffer, const LayerSetting& layer) {
+  const auto& colliders = LightingCollider2D::GetList();
+  const auto& tilemaps = Tilemaps::GetList();
+
+  // Shape masks in one batch.
+  BeginBatch();
+  engine::GL::Color(engine::Color{1, 1, 1, 1});
+  for (LightingCollider2D* id : colliders) {
+    if (OnMaskLayer(*id) && id->shape.maskType == MaskType::Collider) LightingBufferCollider::Mask(buffer, *id, layer, z);
+  }
+  engine::GL::Color(engine::Color{1, 1, 1, 1});
+  for (LightingTilemapCollider2D* id : tilemaps) {
+    if (Tilemaps::maskLayer(*id) != layerID) continue;
+    CallRoutine(Tilemaps::steMaskShape, buffer, *id, z);
+    CallRoutine(Tilemaps::rectangleMaskShape, buffer, *id, z);
+    CallRoutine(Tilemaps::isometricMaskShape, buffer, *id, z);
+  }
+  EndBatch();
+
+  // Sprite and mesh masks, each drawn on its own.
+  for (LightingCollider2D* id : colliders) {
+    if (!OnMaskLayer(*id)) continue;
+    material = MaskMaterial(*id);
+    switch (id->shape.maskType) {
+      case MaskType::Sprite:
+        if (material) LightingBufferSprite::WithoutAtlas::Mask(buffer, *id, *material, z);
+        break;
+      case MaskType::Mesh:
+        CallRoutine(LightingBufferRoutines::meshMask, buffer, *id, material, layer, z);
+        break;
+      case MaskType::SkinnedMesh:
+        CallRoutine(LightingBufferRoutines::skinnedMeshMask, buffer, *id, material, layer, z);
+        break;
+      default:
+        break;
+    }
+  }
+  for (LightingTilemapCollider2D* id : tilemaps) {
+    if (Tilemaps::maskLayer(*id) != layerID) continue;
+    CallRoutine(Tilemaps::rectangleMaskSprite, buffer, *id, materialWhite, materialBlack, z);
+    CallRoutine(Tilemaps::isometricMaskSprite, buffer, *id, materialWhite, materialBlack, z);
+    CallRoutine(Tilemaps::steMaskSprite, buffer, *id, materialWhite, materialBlack, z);
+  }
+}
+
+void LightingBufferDefault::WithAtlas::Draw(LightingBuffer2D& buffer, const LayerSetting& layer) {
+  const auto& colliders = LightingCollider2D::GetList();
+  const auto& tilemaps = Tilemaps::GetList();
+  BeginBatch();
+  if (drawShadows) {
+    for (LightingCollider2D* id : colliders) {
+      if (OnCollisionLayer(*id)) ColliderShadow(buffer, *id);
+    }
+    // The isometric maps cast no shadow in this variant.
+    for (LightingTilemapCollider2D* id : tilemaps) {
+      if (Tilemaps::collisionLayer(*id) != layerID) continue;
+      CallRoutine(Tilemaps::steShadow, buffer, *id, lightSizeSquared, z);
+      CallRoutine(Tilemaps::rectangleShadow, buffer, *id, lightSizeSquared, z);
+      CallRoutine(Tilemaps::componentShadow, buffer, *id, lightSizeSquared, z);
+    }
+  }
+  if (drawMask) {
+    for (LightingCollider2D* id : colliders) {
+      if (OnMaskLayer(*id)) AtlasMask(buffer, *id, layer);
+    }
+    for (LightingTilemapCollider2D* id : tilemaps) {
+      if (Tilemaps::maskLayer(*id) != layerID) continue;
+      CallRoutine(Tilemaps::rectangleMaskShape, buffer, *id, z);
+      CallRoutine(Tilemaps::rectangleMaskSpriteAtlas, buffer, *id, z);
+    }
+  }
+  EndBatch();
+  DrawPartiallyBatchedColliders(buffer);
+  DrawPartiallyBatchedTiles(buffer);
+}

@@ -1,0 +1,214 @@
+#include "lighting/shadow/lighting_buffer_shadow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/color.h"
+#include "engine/render/gl.h"
+#include "lighting/graphics/max2d_matrix.h"
+#include "lighting/pipeline/buffer_shadow_renderer.h"
+#include "lighting/buffer/lighting_buffer_2d.h"
+#include "lighting/debug/lighting_debug.h"
+#include "lighting/source/lighting_source_2d.h"
+
+using engine::GL;
+
+Vector2D LightingBufferShadow::vA, LightingBufferShadow::pA, LightingBufferShadow::vB, LightingBufferShadow::pB;
+Vector2D LightingBufferShadow::vC, LightingBufferShadow::vD, LightingBufferShadow::mA;
+Vector2D LightingBufferShadow::inverseOffset;
+bool LightingBufferShadow::penumbra = false;
+bool LightingBufferShadow::drawAbove = false;
+float LightingBufferShadow::uvRectX = 0, LightingBufferShadow::uvRectY = 0;
+float LightingBufferShadow::uvRectWidth = 0, LightingBufferShadow::uvRectHeight = 0;
+
+namespace {
+
+using Shadow = LightingBufferShadow;
+
+// How far and how wide one pass projects: every far point lies `distance` beyond its own end
+// point, straight away from the light; the outer wedge points are turned by the penumbra angle.
+struct Projection {
+  double distance = 0;
+  double cosOcclusion = 1, sinOcclusion = 0;
+
+  Projection(double d, float occlusionSize) : distance(d) {
+    const float occlusion = occlusionSize * 0.017453292f;  // degrees to radians, single precision
+    cosOcclusion = std::cos(static_cast<double>(occlusion));
+    sinOcclusion = std::sin(static_cast<double>(occlusion));
+  }
+};
+
+inline void Place(Vector2D& out, const Vector2D& v, const Vector2D& offset, engine::Vector2 scale) {
+  out.x = offset.x + v.x * scale.x;
+  out.y = offset.y + v.y * scale.y;
+}
+
+// The direction of a light-space point seen from the light, as a unit vector (the cosine and
+// sine of its angle, without the trigonometry). The light's centre itself has angle
+// atan2(0, 0) = 0: +x.
+struct Direction {
+  double x = 1, y = 0;
+  explicit Direction(const Vector2D& p) {
+    const double r = std::sqrt(p.x * p.x + p.y * p.y);
+    if (r > 0) {
+      x = p.x / r;
+      y = p.y / r;
+    }
+  }
+};
+
+inline void Pushed(Vector2D& out, const Vector2D& from, double dx, double dy, double distance) {
+  out.x = from.x + dx * distance;
+  out.y = from.y + dy * distance;
+}
+
+// The points of one edge: vC, vD (its ends), vA, vB (their far points); with outer the wedge
+// points pA (A's direction turned towards smaller angles) and pB (B's towards larger ones);
+// with middle the far point mA of the edge's midpoint.
+void EdgePoints(const Pair2D& edge, const Vector2D& offset, engine::Vector2 scale, const Projection& projection,
+                bool outer, bool middle) {
+  Place(Shadow::vC, *edge.A, offset, scale);
+  Place(Shadow::vD, *edge.B, offset, scale);
+  const double d = projection.distance;
+  const Direction a(Shadow::vC), b(Shadow::vD);
+  Pushed(Shadow::vA, Shadow::vC, a.x, a.y, d);
+  Pushed(Shadow::vB, Shadow::vD, b.x, b.y, d);
+  if (outer) {
+    const double c = projection.cosOcclusion, s = projection.sinOcclusion;
+    Pushed(Shadow::pA, Shadow::vC, a.x * c + a.y * s, a.y * c - a.x * s, d);
+    Pushed(Shadow::pB, Shadow::vD, b.x * c - b.y * s, b.y * c + b.x * s, d);
+  }
+  if (middle) {
+    const Vector2D m((Shadow::vC.x + Shadow::vD.x) * 0.5, (Shadow::vC.y + Shadow::vD.y) * 0.5);
+    const Direction md(m);
+    Pushed(Shadow::mA, m, md.x, md.y, d);
+  }
+}
+
+// Calls cast(pairList) for every polygon that casts: up to the shorter of the two lists (a
+// polygon without an edge list, or an edge list without a polygon, casts nothing), leaving
+// out a polygon that holds the light while drawAbove is set.
+template <class Cast>
+void ForEachCaster(const Polygon2DPtrList& polygons, const std::vector<Pair2DList>& polygonPairs, Cast&& cast) {
+  const size_t count = std::min(polygons.size(), polygonPairs.size());
+  for (size_t i = 0; i < count; ++i) {
+    const Polygon2D* polygon = polygons[i].get();
+    if (!polygon) continue;
+    if (Shadow::drawAbove && polygon->PointInPoly(Shadow::inverseOffset)) continue;
+    ++LightingDebug::shadowGenerations;
+    cast(polygonPairs[i]);
+  }
+}
+
+void BeginPass(const Vector2D& offset) {
+  const engine::Rect& uv = Shadow::Penumbra.uvRect;
+  Shadow::uvRectX = uv.x;
+  Shadow::uvRectY = uv.y;
+  Shadow::uvRectWidth = uv.width;
+  Shadow::uvRectHeight = uv.height;
+  Shadow::inverseOffset.Set(-offset.x, -offset.y);
+}
+
+// Immediate emitters: the texture coordinate, then the point narrowed to single precision.
+
+inline void Emit(const Vector2D& p, float z) {
+  GL::Vertex3(static_cast<float>(p.x), static_cast<float>(p.y), z);
+}
+
+inline void Emit(float u, float v, const Vector2D& p, float z) {
+  GL::TexCoord2(u, v);
+  Emit(p, z);
+}
+
+void EmitWedges(float z) {
+  const float x = Shadow::uvRectX, y = Shadow::uvRectY, right = Shadow::uvRectWidth, top = Shadow::uvRectHeight;
+  Emit(x, y, Shadow::vC, z);
+  Emit(right, y, Shadow::pA, z);
+  Emit(x, top, Shadow::vA, z);
+  Emit(x, y, Shadow::vD, z);
+  Emit(right, y, Shadow::pB, z);
+  Emit(x, top, Shadow::vB, z);
+}
+
+// Every fill vertex has the fill texel, set once before the fills of a polygon.
+void EmitFill(bool highQuality, float z) {
+  using S = Shadow;
+  if (highQuality) {
+    for (const Vector2D* p : {&S::vC, &S::vD, &S::mA, &S::vC, &S::mA, &S::vA, &S::mA, &S::vB, &S::vD}) Emit(*p, z);
+  } else {
+    for (const Vector2D* p : {&S::vA, &S::vB, &S::vC, &S::vB, &S::vD, &S::vC}) Emit(*p, z);
+  }
+}
+
+// Mesh emitters: six unshared vertices, their texture coordinates and indices.
+
+void Append(BufferShadowRenderer& renderer, const Vector2D* const (&points)[6], const engine::Vector2 (&uv)[6]) {
+  for (int k = 0; k < 6; ++k) {
+    renderer.verticesList.push_back({static_cast<float>(points[k]->x), static_cast<float>(points[k]->y), 0});
+    renderer.uvList.push_back(uv[k]);
+    renderer.trianglesList.push_back(renderer.triangleCount + k);
+  }
+  renderer.triangleCount += 6;
+}
+
+void AppendWedges(BufferShadowRenderer& renderer) {
+  using S = Shadow;
+  const float x = S::uvRectX, y = S::uvRectY, right = S::uvRectWidth, top = S::uvRectHeight;
+  Append(renderer, {&S::vC, &S::vA, &S::pA, &S::vD, &S::vB, &S::pB},
+         {{x, y}, {right, y}, {x, top}, {x, y}, {right, y}, {x, top}});
+}
+
+void AppendFill(BufferShadowRenderer& renderer) {
+  using S = Shadow;
+  const engine::Vector2 c{Max2DMatrix::c_x, Max2DMatrix::c_y};
+  Append(renderer, {&S::vA, &S::vB, &S::vC, &S::vB, &S::vD, &S::vC}, {c, c, c, c, c, c});
+}
+
+}  // namespace
+
+void LightingBufferShadow::Draw(const LightingBuffer2D& buffer, const Polygon2DPtrList& polygons,
+                                const std::vector<Pair2DList>& polygonPairs, float lightSizeSquared, float z,
+                                const Vector2D& offset, engine::Vector2 scale) {
+  BeginPass(offset);
+  if (polygons.empty()) return;
+  const Projection projection(lightSizeSquared, buffer.lightSource->occlusionSize);
+  const bool highQuality = FillWhite.highQuality;
+  ForEachCaster(polygons, polygonPairs, [&](const Pair2DList& pairList) {
+    if (penumbra) {
+      GL::Color(engine::Color{1, 1, 1, 1});
+      for (const Pair2D& edge : pairList) {
+        EdgePoints(edge, offset, scale, projection, true, false);
+        EmitWedges(z);
+      }
+    }
+    GL::Color(engine::Color{0, 0, 0, 1});
+    GL::TexCoord2(Max2DMatrix::c_x, Max2DMatrix::c_y);
+    for (const Pair2D& edge : pairList) {
+      EdgePoints(edge, offset, scale, projection, false, highQuality);
+      EmitFill(highQuality, z);
+    }
+  });
+}
+
+void LightingBufferShadow::LWRP::Draw(const LightingBuffer2D& buffer, const Polygon2DPtrList& polygons,
+                                      const std::vector<Pair2DList>& polygonPairs, float /*z*/,
+                                      const Vector2D& offset, engine::Vector2 scale,
+                                      BufferShadowRenderer& shadowRenderer) {
+  BeginPass(offset);
+  penumbra = true;
+  FillBlack.Calculate();
+  const float lightSize = buffer.lightSource->lightSize;
+  const float distance = std::sqrt(lightSize * lightSize + lightSize * lightSize);
+  if (polygons.empty()) return;
+  const Projection projection(distance, buffer.lightSource->occlusionSize);
+  ForEachCaster(polygons, polygonPairs, [&](const Pair2DList& pairList) {
+    for (const Pair2D& edge : pairList) {
+      EdgePoints(edge, offset, scale, projection, true, false);
+      AppendWedges(shadowRenderer);
+    }
+    for (const Pair2D& edge : pairList) {
+      EdgePoints(edge, offset, scale, projection, false, false);
+      AppendFill(shadowRenderer);
+    }
+  });
+}
