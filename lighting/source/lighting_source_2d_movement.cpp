@@ -32,7 +32,9 @@ void LightingSource2DMovement::Update(LightingSource2D& source) {
     updateSize = source.lightSize;
     update = true;
   }
-  if (source.sprite != sprite) {
+  // Compared after the default stands in for a missing sprite, or the first redraw, which
+  // puts it in, would count as a change.
+  if (source.GetSprite() != sprite) {
     sprite = source.sprite;
     update = true;
   }

@@ -1,0 +1,75 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/player_loop.h"
+#include "engine/core/resources.h"
+#include "engine/platform/graphics_device.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "lighting/buffer/fbo_manager.h"
+#include "lighting/buffer/lighting_buffer_2d.h"
+#include "lighting/debug/lighting_debug.h"
+#include "lighting/manager/lighting_manager_2d.h"
+#include "lighting/settings/lighting2d.h"
+#include "lighting/source/lighting_source_2d.h"
+#include "support/clean_world.h"
+
+namespace light_test {
+
+using engine::GameObject;
+using engine::Vector3;
+
+// A clean world on the headless context with the built assets, default lighting settings and
+// zeroed counters; frames run the whole loop, rendering included.
+class LightTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(engine::GraphicsDevice::InitHeadless(64, 48));
+    test_support::ResetWorld();
+    engine::Resources::SetRoot(SHADEBALL_ASSETS_DIR);
+    Lighting2D::ResetToDefaults();
+    LightingDebug::Reset();
+    engine::Graphics::Install();
+  }
+  void TearDown() override {
+    engine::World::Clear();
+    engine::Graphics::Uninstall();
+    Lighting2D::ResetToDefaults();
+    EXPECT_EQ(log_.CountContaining("GL:"), 0) << "the GL context reported errors";
+  }
+
+  static engine::Camera* MainCamera(Vector3 position = {0, 0, -10}, float size = 5) {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->tag = "MainCamera";
+    go->transform()->SetPosition(position);
+    auto* camera = go->AddComponent<engine::Camera>();
+    camera->orthographicSize = size;
+    return camera;
+  }
+
+  static LightingSource2D* Light(Vector3 position = {0, 0, 0}, float size = 5, const char* name = "Light") {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition(position);
+    auto* light = go->AddComponent<LightingSource2D>();
+    light->lightSize = size;
+    return light;
+  }
+
+  static void RunFrames(int n) {
+    for (int i = 0; i < n; ++i) engine::PlayerLoop::RunFrame();
+  }
+
+  // Light-buffer redraws since the counters were reset, whether or not frames closed them.
+  static long long BufferUpdates() {
+    for (int i = 0; i < LightingDebug::counterCount; ++i)
+      if (LightingDebug::counters[i].value == &LightingDebug::LightBufferUpdates)
+        return LightingDebug::total.counts[i] + LightingDebug::LightBufferUpdates;
+    return -1;
+  }
+
+  engine::LogCapture log_{false};
+};
+
+}  // namespace light_test

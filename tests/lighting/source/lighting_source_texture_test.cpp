@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/render/render_texture.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "lighting/source/light_fixture.h"
+
+namespace light_test {
+namespace {
+
+// Lights drawn into small buffers, read back.
+class LightSpritePassTest : public LightTest {
+ protected:
+  void SetUp() override {
+    LightTest::SetUp();
+    Lighting2D::lightingSourceSettings.fixedLightBufferSize = false;
+    MainCamera();
+    light = Light({0, 0, 0}, 2);
+    light->textureSize = LightingSourceTextureSize::px128;
+  }
+
+  // The buffer's grey level at a point given in units of the light's size from its centre.
+  float Level(const std::vector<engine::Color>& pixels, float x, float y) const {
+    const int side = 128;
+    const int px = std::clamp(int((x + 1) * 0.5f * side), 0, side - 1);
+    const int py = std::clamp(int((y + 1) * 0.5f * side), 0, side - 1);
+    return pixels[std::size_t(py * side + px)].r;
+  }
+
+  std::vector<engine::Color> Drawn() {
+    RunFrames(1);
+    EXPECT_TRUE(light->buffer);
+    return light->buffer ? light->buffer->renderTexture->ReadColors() : std::vector<engine::Color>();
+  }
+
+  LightingSource2D* light = nullptr;
+};
+
+TEST_F(LightSpritePassTest, TheDefaultLightIsWhiteAtTheCentreAndBlackFromItsCircleOut) {
+  const auto pixels = Drawn();
+  ASSERT_EQ(pixels.size(), 128u * 128u);
+  EXPECT_GT(Level(pixels, 0, 0), 0.95f);
+  EXPECT_NEAR(Level(pixels, 0.5f, 0), 0.5f, 0.1f);
+  EXPECT_LT(Level(pixels, 0.99f, 0.99f), 0.02f);
+  EXPECT_LT(Level(pixels, -0.99f, -0.99f), 0.02f);
+}
+
+TEST_F(LightSpritePassTest, ATurnedLightLeavesNoCornerUncoveredAtAnyAngle) {
+  light->rotationEnabled = true;
+  for (float angle : {0.0f, 10.0f, 30.0f, 45.0f, 60.0f, 89.0f, 135.0f, 200.0f, 290.0f, 333.0f}) {
+    SCOPED_TRACE(angle);
+    light->transform()->SetEulerAngles({0, 0, angle});
+    const auto pixels = Drawn();
+    ASSERT_EQ(pixels.size(), 128u * 128u);
+    EXPECT_GT(Level(pixels, 0, 0), 0.95f);
+    float brightestOutside = 0;
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x) {
+        const float u = (x + 0.5f) / 64 - 1, v = (y + 0.5f) / 64 - 1;
+        if (u * u + v * v > 1.05f) brightestOutside = std::max(brightestOutside, pixels[std::size_t(y * 128 + x)].r);
+      }
+    EXPECT_LT(brightestOutside, 0.03f);  // the clear colour (white) shows nowhere outside the light
+  }
+}
+
+TEST_F(LightSpritePassTest, FlipsMirrorTheSprite) {
+  // A sprite lit only in its left half.
+  auto texture = std::make_shared<engine::Texture2D>(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) texture->SetPixel(x, y, x < 4 ? engine::Color::white() : engine::Color::black());
+  texture->filterMode = engine::FilterMode::Point;
+  texture->Apply();
+  light->sprite = engine::Sprite::Create(texture, {0, 0, 8, 8});
+  auto pixels = Drawn();
+  EXPECT_GT(Level(pixels, -0.5f, 0), 0.95f);
+  EXPECT_LT(Level(pixels, 0.5f, 0), 0.05f);
+  light->spriteFlipX = true;
+  pixels = Drawn();
+  EXPECT_LT(Level(pixels, -0.5f, 0), 0.05f);
+  EXPECT_GT(Level(pixels, 0.5f, 0), 0.95f);
+}
+
+}  // namespace
+}  // namespace light_test
