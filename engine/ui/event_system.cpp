@@ -157,7 +157,9 @@ void EventSystem::ReadInput(UIInputFrame& frame) {
                            Configured(horizontal) ? Input::GetAxisRaw(horizontal) : 0.0f}),
                 Strongest({Keys(KeyCode::DownArrow, KeyCode::UpArrow), Input::GetPadAxis(0, kDpadAxisY),
                            Configured(vertical) ? Input::GetAxisRaw(vertical) : 0.0f})};
-  frame.submit = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::JoystickButton0);
+  // Alt with Return belongs to the window (full screen), not to the selected control.
+  bool alt = Input::GetKey(KeyCode::LeftAlt) || Input::GetKey(KeyCode::RightAlt);
+  frame.submit = (Input::GetKeyDown(KeyCode::Return) && !alt) || Input::GetKeyDown(KeyCode::JoystickButton0);
   frame.pointers.clear();
   // A cancelled touch is left out: it lets go without clicking.
   for (const Touch& t : Input::touches())

@@ -27,7 +27,7 @@ struct UIInputFrame {
 // The first live event system is the current one; an inactive one does nothing.
 // Each frame it reads engine::Input: the mouse (button 0) and the touches point; the arrow
 // keys, the "Horizontal" and "Vertical" axes (when configured) and the pad's d-pad move;
-// Return and pad button 0 submit.
+// Return (without Alt) and pad button 0 submit.
 //
 // Pointers: the control under the mouse is highlighted; a press selects the control under
 // it (or clears the selection over anything else); a release over the control that was

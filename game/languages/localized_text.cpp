@@ -6,7 +6,9 @@
 #include "engine/ui/text_mesh.h"
 #include "game/languages/localization_manager.h"
 
-void LocalizedText::Start() {
+void LocalizedText::Start() { Refresh(); }
+
+void LocalizedText::Refresh() {
   auto* uiText = GetComponent<engine::Text>();
   auto* meshText = uiText ? nullptr : GetComponent<engine::TextMesh>();
   if (!uiText && !meshText) return;

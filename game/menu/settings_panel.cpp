@@ -6,9 +6,9 @@
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/ui/text.h"
+#include "game/languages/language_choice.h"
 #include "game/languages/localization_manager.h"
 #include "game/menu/menu_controls.h"
-#include "game/services/game_audio_mixer.h"
 #include "game/settings/settings_apply.h"
 #include "game/settings/settings_manager.h"
 
@@ -36,6 +36,8 @@ void SettingsPanel::Start() { RefreshLabels(); }
 
 void SettingsPanel::Update() {
   if (engine::Input::GetButtonDown("Cancel")) Close();
+  const SettingsManager* settings = SettingsManager::Instance();
+  if (settings->data != shown_ || settings->lastSaveFailed != shownSaveFailed_) RefreshLabels();
 }
 
 void SettingsPanel::Open() {
@@ -52,6 +54,13 @@ void SettingsPanel::Close() {
   ReselectControl(openButton.get());
 }
 
+void SettingsPanel::StepLanguage() {
+  std::int32_t& lang = SettingsManager::Instance()->data.lang;
+  lang = NextLanguage(lang);
+  if (LocalizationManager::instance) LocalizationManager::instance->UseLanguage(lang);
+  Commit();
+}
+
 void SettingsPanel::StepVolume() {
   float& volume = SettingsManager::Instance()->data.volume;
   // Steps land on multiples of the step, whatever the stored value was.
@@ -61,9 +70,8 @@ void SettingsPanel::StepVolume() {
 }
 
 void SettingsPanel::ToggleFullscreen() {
-  bool& fullscreen = SettingsManager::Instance()->data.fullscreen;
-  fullscreen = !fullscreen;
-  Commit();
+  SettingsManager::Instance()->ToggleFullscreen();
+  RefreshLabels();
 }
 
 void SettingsPanel::ToggleVsync() {
@@ -73,15 +81,21 @@ void SettingsPanel::ToggleVsync() {
 }
 
 void SettingsPanel::RefreshLabels() {
-  const SettingsData& data = SettingsManager::Instance()->data;
+  const SettingsManager* settings = SettingsManager::Instance();
+  const SettingsData& data = settings->data;
+  shown_ = data;
+  shownSaveFailed_ = settings->lastSaveFailed;
+  // A slot the game does not know follows the system, and says so.
+  const LanguageOption* language = FindLanguageOption(data.lang);
+  Show(languageLabel.get(), "settings_language", Localized(language ? language->nameKey : "language_system"));
   Show(volumeLabel.get(), "settings_volume", std::to_string(static_cast<int>(std::lround(data.volume * 100))) + "%");
   Show(fullscreenLabel.get(), "settings_fullscreen", OnOff(data.fullscreen));
-  Show(vsyncLabel.get(), "settings_vsync", OnOff(data.vsync));
+  // What the player gets: the stored switch maps inverted onto the renderer.
+  Show(vsyncLabel.get(), "settings_vsync", OnOff(VSyncCountFor(data.vsync) > 0));
+  if (noteLabel) noteLabel->text = settings->lastSaveFailed ? Localized("settings_not_saved") : "";
 }
 
 void SettingsPanel::Commit() {
-  SettingsManager* settings = SettingsManager::Instance();
-  ApplySettings(settings->data, GameAudioMixer().get());
-  settings->SaveData();
+  SettingsManager::Instance()->ApplyAndSave();
   RefreshLabels();
 }

@@ -24,6 +24,7 @@ namespace {
 
 constexpr float kButtonGap = 86;
 const engine::Color kSubtitle{0.75f, 0.82f, 1, 0.9f};
+const engine::Color kSaveNote{1, 0.62f, 0.45f, 1};
 
 void BuildCamera() {
   GameObject* go = GameObject::Create("Main Camera");
@@ -38,10 +39,10 @@ void BuildServices() {
   BuildAudioManager();
 }
 
-// The logo, and the heading that the settings panel takes the place of.
+// The heading with the logo, which the settings panel takes the place of.
 GameObject* BuildTitle(GameObject* canvas) {
-  MakeImage("Logo", canvas, "Sprites/logo", {0, 222}, {440, 220})->preserveAspect = true;
   GameObject* heading = MakeElement("Heading", canvas, {0, 64}, {800, 128})->gameObject();
+  MakeImage("Logo", heading, "Sprites/logo", {0, 158}, {440, 220})->preserveAspect = true;
   MakeLabel("Title", heading, "menu_title", {0, 24}, {800, 80}, 62, engine::Color::white(), true);
   MakeLabel("Subtitle", heading, "menu_subtitle", {0, -24}, {800, 36}, 22, kSubtitle);
   return heading;
@@ -56,10 +57,10 @@ void BuildGamepadLayer(GameObject* canvas, MainMenu* menu) {
   menu->gamepadLayer = layer;
 }
 
-// The settings panel, over the lower part of the screen while the menu's heading and buttons
-// are hidden; its toggles are wide enough for the longest caption of every language.
+// The settings panel, over the screen while the menu's heading and buttons are hidden; its
+// toggles are wide enough for the longest caption of every language.
 void BuildSettingsPanel(GameObject* canvas, GameObject* buttons, GameObject* heading, GameObject* settingsButton) {
-  engine::Image* panelImage = MakeImage("SettingsPanel", canvas, "Sprites/panel", {0, -120}, {720, 470});
+  engine::Image* panelImage = MakeImage("SettingsPanel", canvas, "Sprites/panel", {0, 0}, {720, 660});
   GameObject* panel = panelImage->gameObject();
   auto* settings = panel->AddComponent<SettingsPanel>();
   Ref<SettingsPanel> panelRef = settings;
@@ -68,18 +69,21 @@ void BuildSettingsPanel(GameObject* canvas, GameObject* buttons, GameObject* hea
       if (panelRef) (panelRef.get()->*action)();
     };
   };
-  MakeLabel("Title", panel, "settings_title", {0, 175}, {640, 50}, 34, engine::Color::white(), true);
-  auto* volume = MakeButton("VolumeButton", panel, "", {0, 96}, call(&SettingsPanel::StepVolume), true);
-  auto* full = MakeButton("FullscreenButton", panel, "", {0, 12}, call(&SettingsPanel::ToggleFullscreen), true);
-  auto* vsync = MakeButton("VsyncButton", panel, "", {0, -72}, call(&SettingsPanel::ToggleVsync), true);
-  MakeButton("BackButton", panel, "settings_back", {0, -162}, call(&SettingsPanel::Close));
+  MakeLabel("Title", panel, "settings_title", {0, 262}, {640, 50}, 34, engine::Color::white(), true);
+  auto* language = MakeButton("LanguageButton", panel, "", {0, 178}, call(&SettingsPanel::StepLanguage), true);
+  auto* volume = MakeButton("VolumeButton", panel, "", {0, 92}, call(&SettingsPanel::StepVolume), true);
+  auto* full = MakeButton("FullscreenButton", panel, "", {0, 6}, call(&SettingsPanel::ToggleFullscreen), true);
+  auto* vsync = MakeButton("VsyncButton", panel, "", {0, -80}, call(&SettingsPanel::ToggleVsync), true);
+  MakeButton("BackButton", panel, "settings_back", {0, -178}, call(&SettingsPanel::Close));
+  settings->noteLabel = MakeLabel("SaveNote", panel, "", {0, -256}, {640, 40}, 24, kSaveNote);
+  settings->languageLabel = language->gameObject()->GetComponentInChildren<engine::Text>(true);
   settings->volumeLabel = volume->gameObject()->GetComponentInChildren<engine::Text>(true);
   settings->fullscreenLabel = full->gameObject()->GetComponentInChildren<engine::Text>(true);
   settings->vsyncLabel = vsync->gameObject()->GetComponentInChildren<engine::Text>(true);
   settings->menuButtons = buttons;
   settings->menuHeading = heading;
   settings->openButton = settingsButton;
-  settings->firstControl = volume->gameObject();
+  settings->firstControl = language->gameObject();
   settingsButton->GetComponent<engine::Button>()->onClick.AddListener(call(&SettingsPanel::Open));
   panel->SetActive(false);
 }

@@ -6,6 +6,9 @@
 #include "engine/core/application.h"
 #include "engine/core/debug.h"
 #include "engine/core/resources.h"
+#include "engine/input/input.h"
+#include "game/services/game_audio_mixer.h"
+#include "game/settings/settings_apply.h"
 
 void SettingsManager::Awake() {
   Singleton<SettingsManager>::Awake();
@@ -25,6 +28,11 @@ void SettingsManager::LoadData() {
   data = SettingsData{};
   std::error_code ec;
   if (!std::filesystem::exists(persistentPath, ec)) return;
+  if (auto size = std::filesystem::file_size(persistentPath, ec); !ec && size > kMaxFileBytes) {
+    engine::Debug::LogWarning("Settings file " + persistentPath + " is " + std::to_string(size) +
+                              " bytes, more than a settings file can be; using the default settings");
+    return;
+  }
   // A broken file is left as it is: the defaults serve this run, and the next save replaces it.
   auto text = engine::ReadAllText(persistentPath);
   if (!text) {
@@ -43,7 +51,25 @@ void SettingsManager::LoadData() {
 }
 
 bool SettingsManager::SaveData() {
-  if (engine::WriteAllTextAtomic(persistentPath, data.ToJson())) return true;
-  engine::Debug::LogError("Cannot write settings file " + persistentPath + "; the previous file is kept");
-  return false;
+  lastSaveFailed = !engine::WriteAllTextAtomic(persistentPath, data.ToJson());
+  if (lastSaveFailed)
+    engine::Debug::LogError("Cannot write settings file " + persistentPath + "; the previous file is kept");
+  return !lastSaveFailed;
+}
+
+bool SettingsManager::ApplyAndSave() {
+  ApplySettings(data, GameAudioMixer().get());
+  return SaveData();
+}
+
+void SettingsManager::ToggleFullscreen() {
+  data.fullscreen = !data.fullscreen;
+  ApplyAndSave();
+}
+
+void SettingsManager::Update() {
+  using engine::Input;
+  using engine::KeyCode;
+  bool alt = Input::GetKey(KeyCode::LeftAlt) || Input::GetKey(KeyCode::RightAlt);
+  if (Input::GetKeyDown(KeyCode::F11) || (alt && Input::GetKeyDown(KeyCode::Return))) ToggleFullscreen();
 }

@@ -102,15 +102,56 @@ TEST_F(LocalizationTest, BrokenFrenchOrSpanishTableFallsBackToEnglish) {
   }
 }
 
-TEST_F(LocalizationTest, MissingTableLeavesEveryLookUpMissing) {
-  UseTables({{"localizedText_en", kEnglish}});
-  SetSystemLocale("fr_FR");
-  LogCapture log;
-  LocalizationManager* manager = CreateManager();
-  EXPECT_TRUE(log.Contains("Cannot find file!"));
-  EXPECT_FALSE(log.Contains("Data loaded"));  // no fallback for a missing table
-  EXPECT_TRUE(manager->isReady);
-  for (const char* key : {"a", "b", "game_p1_win", ""}) EXPECT_EQ(manager->GetLocalizedValue(key), "Localized text not found");
+// A missing table is reported with the same line as always, and English serves as for a broken
+// one; with English missing too, every look-up answers the missing text.
+TEST_F(LocalizationTest, MissingTableFallsBackToEnglish) {
+  const char* const missing = "Localized text not found";
+  struct Case {
+    const char* locale;
+    bool englishShipped;
+    const char* a;
+    int cannotFind;  // "Cannot find file!" lines
+  } cases[] = {
+      {"fr_FR", true, "A en", 1},
+      {"es_ES", true, "A en", 1},
+      {"en_US", false, missing, 1},  // English was the choice: it is not tried twice
+      {"fr_FR", false, missing, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + (c.englishShipped ? " with English" : " without English"));
+    std::vector<std::pair<std::string, std::string>> tables;
+    if (c.englishShipped) tables.push_back({"localizedText_en", kEnglish});
+    UseTables(tables);
+    SetSystemLocale(c.locale);
+    LogCapture log;
+    LocalizationManager* manager = CreateManager();
+    EXPECT_EQ(log.CountContaining("Cannot find file!"), c.cannotFind);
+    EXPECT_EQ(manager->GetLocalizedValue("a"), c.a);
+    EXPECT_EQ(manager->GetLocalizedValue("game_p1_win"), missing);
+    EXPECT_TRUE(manager->isReady);
+    engine::World::Clear();
+    std::filesystem::remove_all(dataDir / "assets");
+  }
+}
+
+// The stored choice overrides the system's language; -1, and a slot the game does not know,
+// follow the system.
+TEST_F(LocalizationTest, StoredLanguageChoosesTheTable) {
+  SetSystemLocale("es_ES");
+  struct Case {
+    int lang;
+    const char* quit;
+    int warnings;
+  } cases[] = {{-1, "Salir", 0}, {0, "Quit", 0}, {1, "Quitter", 0}, {2, "Salir", 0}, {7, "Salir", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    WriteFile(dataDir / "settings.json", "{\"lang\":" + std::to_string(c.lang) + "}");
+    LogCapture log;
+    LocalizationManager* manager = CreateManager();
+    EXPECT_EQ(manager->GetLocalizedValue("menu_exit"), c.quit);
+    EXPECT_EQ(log.CountContaining("language slot"), c.warnings);
+    engine::World::Clear();
+  }
 }
 
 TEST_F(LocalizationTest, LoadMessageCountsDistinctKeysAndReloadReplaces) {

@@ -1,13 +1,19 @@
+#include <SDL.h>
+
+#include <filesystem>
 #include <string>
 
 #include "../game_fixture.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/render/sprite.h"
+#include "engine/render/screen.h"
+#include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -128,10 +134,11 @@ TEST_F(MenuSceneTest, ServicesAndMusicOutliveTheMatchAndAreNotDuplicated) {
 
 TEST_F(MenuSceneTest, SettingsPanelChangesAppliesAndSaves) {
   RunFrames(1);
-  // Down twice to "Settings", open it, volume is selected: submit twice, then back.
+  // Down twice to "Settings", open it, the language is selected: down to volume, submit twice, then back.
   Play("1 key-down DownArrow\n2 key-up DownArrow\n3 key-down DownArrow\n4 key-up DownArrow\n"
-       "5 key-down Return\n6 key-up Return\n7 key-down Return\n8 key-up Return\n9 key-down Return\n10 key-up Return",
-       12);
+       "5 key-down Return\n6 key-up Return\n7 key-down DownArrow\n8 key-up DownArrow\n"
+       "9 key-down Return\n10 key-up Return\n11 key-down Return\n12 key-up Return",
+       14);
   const SettingsData& data = SettingsManager::Instance()->data;
   EXPECT_FLOAT_EQ(data.volume, 0.0f);  // 0.75, up to 1, then round to silence
   EXPECT_EQ(ReadFile(dataDir / "settings.json"), data.ToJson());
@@ -159,7 +166,8 @@ TEST_F(MenuSceneTest, SettingsPanelHidesTheMenuAndClosesOnBackOrCancel) {
       {"1 key-down Escape\n2 key-up Escape", "Escape"},
       {"1 pad-connect 1 Pad\n2 pad-down 1 1\n3 pad-up 1 1", "pad B"},
       {"1 key-down DownArrow\n2 key-up DownArrow\n3 key-down DownArrow\n4 key-up DownArrow\n"
-       "5 key-down DownArrow\n6 key-up DownArrow\n7 key-down Return\n8 key-up Return",
+       "5 key-down DownArrow\n6 key-up DownArrow\n7 key-down DownArrow\n8 key-up DownArrow\n"
+       "9 key-down Return\n10 key-up Return",
        "Back button"},
   };
   for (const Case& c : cases) {
@@ -169,8 +177,9 @@ TEST_F(MenuSceneTest, SettingsPanelHidesTheMenuAndClosesOnBackOrCancel) {
     ASSERT_TRUE(GameObject::Find("SettingsPanel"));
     EXPECT_FALSE(GameObject::Find("Buttons"));
     EXPECT_FALSE(GameObject::Find("Heading"));
-    EXPECT_EQ(Selected(), GameObject::Find("VolumeButton"));
-    Play(c.close, 10);
+    EXPECT_FALSE(GameObject::Find("Logo"));
+    EXPECT_EQ(Selected(), GameObject::Find("LanguageButton"));
+    Play(c.close, 12);
     EXPECT_FALSE(GameObject::Find("SettingsPanel"));
     EXPECT_TRUE(GameObject::Find("Buttons"));
     EXPECT_TRUE(GameObject::Find("Heading"));
@@ -226,6 +235,119 @@ TEST_F(MenuSceneTest, SettingsCaptionsFollowEachLanguagesTypography) {
     panel->RefreshLabels();
     EXPECT_EQ(label->text, c.volume) << c.file;
   }
+}
+
+class SettingsPanelTest : public MenuSceneTest {
+ protected:
+  // Opens the panel with its first control (the language) selected.
+  void OpenPanel() {
+    RunFrames(1);
+    engine::EventSystem::current()->SetSelectedGameObject(GameObject::Find("SettingsButton"));
+    Play("1 key-down Return\n2 key-up Return", 3);
+    ASSERT_TRUE(GameObject::Find("SettingsPanel"));
+    panel = GameObject::Find("SettingsPanel")->GetComponent<SettingsPanel>();
+  }
+  static std::string Label(const char* button) {
+    return GameObject::Find(button)->GetComponentInChildren<engine::Text>()->text;
+  }
+  static void Click(const char* button) { GameObject::Find(button)->GetComponent<engine::Button>()->onClick.Invoke(); }
+  SettingsPanel* panel = nullptr;
+};
+
+// The stored switch is inverted on the renderer (true gives no sync); the panel shows what the
+// player gets and flips the stored value.
+TEST_F(SettingsPanelTest, VerticalSyncShowsTheRealState) {
+  OpenPanel();
+  SettingsData& data = SettingsManager::Instance()->data;
+  ASSERT_TRUE(data.vsync);
+  EXPECT_EQ(Label("VsyncButton"), "Vertical sync: Off");
+  struct Step {
+    bool stored;
+    const char* label;
+    int count;
+  } steps[] = {{false, "Vertical sync: On", 1}, {true, "Vertical sync: Off", 0}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.label);
+    Click("VsyncButton");
+    EXPECT_EQ(data.vsync, s.stored);
+    EXPECT_EQ(Label("VsyncButton"), s.label);
+    EXPECT_EQ(engine::QualitySettings::vSyncCount(), s.count);
+    EXPECT_NE(ReadFile(dataDir / "settings.json").find(s.stored ? "\"vsync\":true" : "\"vsync\":false"),
+              std::string::npos);
+  }
+}
+
+TEST_F(SettingsPanelTest, LanguageStepsThroughTheChoicesAndShowsAtOnce) {
+  SDL_SetHint(SDL_HINT_PREFERRED_LOCALES, "de_DE");
+  OpenPanel();
+  struct Step {
+    int lang;
+    const char* language;
+    const char* back;
+    const char* settingsButton;  // hidden behind the panel, shown in the new language on return
+  } steps[] = {
+      {0, "Language: English", "Back", "Settings"},
+      {1, "Langue\u00a0: Français", "Retour", "Paramètres"},
+      {2, "Idioma: Español", "Volver", "Ajustes"},
+      {-1, "Language: System", "Back", "Settings"},  // the system's German gives English
+  };
+  EXPECT_EQ(Label("LanguageButton"), "Language: System");
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.lang);
+    Play("1 key-down Return\n2 key-up Return", 3);
+    EXPECT_EQ(SettingsManager::Instance()->data.lang, s.lang);
+    EXPECT_NE(ReadFile(dataDir / "settings.json").find("\"lang\":" + std::to_string(s.lang) + ","), std::string::npos);
+    EXPECT_EQ(Label("LanguageButton"), s.language);
+    EXPECT_EQ(Label("BackButton"), s.back);
+    EXPECT_EQ(Selected(), GameObject::Find("LanguageButton"));
+    panel->Close();
+    EXPECT_EQ(Label("SettingsButton"), s.settingsButton);
+    panel->Open();
+  }
+  SDL_ResetHint(SDL_HINT_PREFERRED_LOCALES);
+}
+
+TEST_F(SettingsPanelTest, AChangeThatCannotBeSavedSaysSoInThePanel) {
+  OpenPanel();
+  // A folder where the new file is written first makes every save fail.
+  std::filesystem::create_directories(dataDir / "settings.json.tmp" / "blocker");
+  engine::LogCapture log;
+  EXPECT_EQ(Label("SaveNote"), "");
+  Click("VolumeButton");
+  EXPECT_EQ(Label("SaveNote"), "The settings could not be saved");
+  EXPECT_EQ(log.CountContaining("Cannot write settings file"), 1);
+  EXPECT_EQ(Label("VolumeButton"), "Volume: 100%") << "the change still applies";
+  std::filesystem::remove_all(dataDir / "settings.json.tmp");
+  Click("VolumeButton");
+  EXPECT_EQ(Label("SaveNote"), "");
+}
+
+// F11 and Alt with Return switch full screen from anywhere, stored like the panel's toggle;
+// Alt with Return does not click the selected button.
+TEST_F(SettingsPanelTest, FullScreenKeysToggleAndStore) {
+  RunFrames(1);
+  GameObject* first = Selected();
+  ASSERT_EQ(first, GameObject::Find("SingleplayerButton"));
+  struct Case {
+    const char* script;
+    bool fullscreen;
+  } cases[] = {
+      {"1 key-down F11\n2 key-up F11", false},
+      {"1 key-down LeftAlt\n2 key-down Return\n3 key-up Return\n4 key-up LeftAlt", true},
+      {"1 key-down RightAlt\n2 key-down Return\n3 key-up Return\n4 key-up RightAlt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Play(c.script, 6);
+    EXPECT_EQ(SettingsManager::Instance()->data.fullscreen, c.fullscreen);
+    EXPECT_NE(ReadFile(dataDir / "settings.json").find(c.fullscreen ? "\"fullscreen\":true" : "\"fullscreen\":false"),
+              std::string::npos);
+    EXPECT_EQ(GlobalGameState::gGameMode, GameMode::NONE) << "no match was started";
+    EXPECT_FALSE(GameObject::Find("Match"));
+  }
+  OpenPanel();
+  Play("1 key-down F11\n2 key-up F11", 3);
+  EXPECT_EQ(Label("FullscreenButton"), "Full screen: On") << "the open panel follows";
 }
 
 TEST_F(MenuSceneTest, StayEventSystemWaitsForPadButtonZeroToBeReleased) {

@@ -75,6 +75,27 @@ TEST_F(SettingsTest, UnreadableFilesGiveDefaultsAndStayUntouched) {
   }
 }
 
+// A file beyond 64 KiB is not read at all; up to the limit it is (blanks are valid JSON).
+TEST_F(SettingsTest, OversizedFileIsNotReadAndStaysUntouched) {
+  const std::string object = R"({"lang":2,"fullscreen":false,"vsync":false,"volume":0.5})";
+  struct Case {
+    std::uintmax_t size;
+    bool read;
+  } cases[] = {{SettingsManager::kMaxFileBytes, true}, {SettingsManager::kMaxFileBytes + 1, false}, {1 << 24, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    std::string bytes = object + std::string(c.size - object.size(), ' ');
+    WriteFile(SettingsFile(), bytes);
+    LogCapture log;
+    SettingsManager* manager = SettingsManager::Instance();
+    EXPECT_EQ(manager->data, (c.read ? SettingsData{2, false, false, 0.5f} : SettingsData{}));
+    EXPECT_EQ(log.Count(LogType::Warning), c.read ? 0 : 1);
+    EXPECT_EQ(log.CountContaining("bytes"), c.read ? 0 : 1);
+    EXPECT_EQ(std::filesystem::file_size(SettingsFile()), c.size);
+    engine::World::Clear();
+  }
+}
+
 TEST_F(SettingsTest, MissingKeysTakeDefaultsAndBadValuesAreReported) {
   struct Case {
     std::string bytes;
