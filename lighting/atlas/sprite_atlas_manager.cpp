@@ -17,16 +17,20 @@ namespace {
 using Type = SpriteAtlasRequest::Type;
 
 // The colour a source pixel gets in the atlas. The half-scale table differs from the full-scale
-// one on purpose (Normal keeps only alpha, BlackMask keeps the pixel).
-Color Treat(const Color& c, Type type, bool halfScale) {
+// one on purpose (Normal keeps only alpha, BlackMask keeps the pixel). Channels that are copied
+// or set stay bytes (a byte read as a float and written back is the same byte); only the
+// full-scale BlackMask alpha is computed, in single precision in the order given.
+Color32 Treat(Color32 c, Type type, bool halfScale) {
   switch (type) {
     case Type::Normal:
-      return halfScale ? Color{0, 0, 0, c.a} : Color{c.r, c.g, c.b, 1};
+      return halfScale ? Color32{0, 0, 0, c.a} : Color32{c.r, c.g, c.b, 255};
     case Type::WhiteMask:
-      return {1, 1, 1, c.a};
-    case Type::BlackMask:
+      return {255, 255, 255, c.a};
+    case Type::BlackMask: {
       if (halfScale) return c;
-      return {0, 0, 0, (((1 - c.r) + (1 - c.g)) + (1 - c.b)) / 3.0f};
+      const Color f = engine::ToColor(c);
+      return engine::ToColor32({0, 0, 0, (((1 - f.r) + (1 - f.g)) + (1 - f.b)) / 3.0f});
+    }
   }
   return c;
 }
@@ -75,7 +79,7 @@ Sprite* Place(const Sprite& source, Type type, int step, SpriteAtlasManager::Spr
     for (int j = 0; j < h; ++j)
       for (int i = 0; i < w; ++i)
         block[static_cast<std::size_t>(j) * w + i] =
-            engine::ToColor32(Treat(engine::ToColor(pixels.GetPixel32(x0 + i * step, y0 + j * step)), type, halfScale));
+            Treat(pixels.GetPixel32(x0 + i * step, y0 + j * step), type, halfScale);
     pageTexture->SetPixels32(page.currentX, page.currentY, w, h, block.data());
     page.MarkChanged();
   }

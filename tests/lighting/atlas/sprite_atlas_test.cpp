@@ -147,6 +147,27 @@ TEST_F(SpriteAtlasTest, EachColourTreatmentRecolours) {
   }
 }
 
+// Over every byte value, each treatment gives what the colour table computes on float colours.
+TEST_F(SpriteAtlasTest, TreatmentsMatchTheFloatTableForEveryByteValue) {
+  auto texture = std::make_shared<Texture2D>(16, 16);
+  for (int v = 0; v < 256; ++v) {
+    const auto b = static_cast<unsigned char>(v);
+    texture->SetPixels32(v % 16, v / 16, 1, 1, std::vector<Color32>{{b, static_cast<unsigned char>(255 - v), b, b}}.data());
+  }
+  auto source = Sprite::Create(texture, Rect{0, 0, 16, 16});
+  for (Type type : {Type::Normal, Type::WhiteMask, Type::BlackMask}) {
+    SpriteAtlasManager::Initialize();
+    SpriteAtlasManager::DefaultScale::GenerateSprite(*source, type);
+    for (int v = 0; v < 256; ++v) {
+      const engine::Color c = engine::ToColor(texture->GetPixel32(v % 16, v / 16));
+      const engine::Color expected = type == Type::Normal      ? engine::Color{c.r, c.g, c.b, 1}
+                                     : type == Type::WhiteMask ? engine::Color{1, 1, 1, c.a}
+                                                               : engine::Color{0, 0, 0, ((1 - c.r) + (1 - c.g) + (1 - c.b)) / 3};
+      ASSERT_EQ(Page().GetPixel32(1 + v % 16, 1 + v / 16), engine::ToColor32(expected)) << int(type) << " " << v;
+    }
+  }
+}
+
 TEST_F(SpriteAtlasTest, ARequestIsServedAtTheNextUpdateAndPlacedOnce) {
   auto source = MakeSprite(8, 8);
   EXPECT_EQ(SpriteAtlasManager::RequestSprite(source.get(), Type::WhiteMask), nullptr);
