@@ -22,6 +22,7 @@
 #include "game/languages/localization_manager.h"
 #include "game/scenes/app_wide_objects.h"
 #include "game/scenes/in_game_canvases.h"
+#include "game/scenes/in_game_lights.h"
 #include "game/services/audio_manager.h"
 #include "game/services/game_audio_mixer.h"
 #include "game/services/s_manager.h"
@@ -240,4 +241,5 @@ void BuildInGameScene() {
   GameObject* paddle1 = BuildPaddle(field, true, ball);
   GameObject* paddle2 = BuildPaddle(field, false, ball);
   BuildManager(cam, ball, paddle1, paddle2);
+  BuildInGameLights(field, ball, paddle1, paddle2);
 }
