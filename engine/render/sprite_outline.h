@@ -19,7 +19,8 @@ struct SpriteOutline {
 
   // The outlines of the opaque regions of rect (pixels of the texture), counter-clockwise, in
   // pixels relative to the rectangle's bottom-left corner. Holes in a region are left out (the
-  // region blocks as a whole). Regions that touch only at a corner are traced separately.
+  // region blocks as a whole). Regions that touch only at a corner are traced separately; a
+  // region that fits within the tolerance of a line has no outline.
   static std::vector<std::vector<Vector2>> Trace(const Texture2D& texture, Rect rect,
                                                  float tolerancePixels = kTolerancePixels);
   // The pixel-exact outlines (every boundary corner), before simplification.

@@ -8,6 +8,7 @@
 #include "lighting/collider/lighting_collider_movement.h"
 #include "lighting/collider/lighting_collider_shape.h"
 #include "lighting/collider/lighting_mask_mode.h"
+#include "lighting/geometry/virtual_sprite_renderer.h"
 #include "lighting/source/layer_setting.h"
 
 namespace engine {
@@ -65,6 +66,11 @@ class LightingCollider2D : public engine::Behaviour {
   void CollisionEvent(const LightCollision2D& collision);
 
   engine::Vector2 Position2D() const;
+  // Fills a drawing record with the sprite and the flips the shape is seen with.
+  void SetUpShapeRenderer(VirtualSpriteRenderer& record) const;
+  // The shape's world polygons and edge lists at the current placement; none for other types.
+  const Polygon2DPtrList* WorldPolygons();
+  const Pair2DListList* WorldPairs();
 
   void OnEnable() override;
   void OnDisable() override;
@@ -72,6 +78,7 @@ class LightingCollider2D : public engine::Behaviour {
   void LateUpdate() override;
   void OnBecameVisible() override;
   void OnBecameInvisible() override;
+  bool ReceivesVisibilityWhileOff() const override { return disableWhenInvisible; }
 
  private:
   static std::vector<LightingCollider2D*>& Registry();

@@ -6,7 +6,9 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/sprite.h"
 #include "lighting/collider/lighting_collider_2d.h"
+#include "lighting/debug/lighting_debug.h"
 #include "lighting/geometry/polygon2d_list.h"
 #include "lighting/geometry/virtual_sprite_renderer.h"
 
@@ -106,6 +108,7 @@ float LightingColliderShape::GetFrustumDistanceSet() const {
 const Polygon2DPtrList& LightingColliderShape::GetPolygons_Collider_Local(const engine::Transform& t) {
   LightingShape& s = colliderShape;
   if (s.polygons_local) return *s.polygons_local;
+  ++LightingDebug::ShadowColliderTotalGenerationsLocal_collider;
   s.polygons_local = std::make_shared<Polygon2DPtrList>(Polygon2DList::CreateFromObject(*t.gameObject()));
   // Taken afresh each build: the object may have swapped its edge collider for another kind.
   s.edgeCollider2D = Polygon2D::GetColliderType(*t.gameObject()) == Polygon2D::ColliderType::Edge;
@@ -117,6 +120,7 @@ const Polygon2DPtrList& LightingColliderShape::GetPolygons_Collider_Local(const 
 const Polygon2DPtrList& LightingColliderShape::GetPolygons_Shape_Local() {
   LightingShape& s = spriteShape;
   if (s.polygons_local) return *s.polygons_local;
+  ++LightingDebug::ShadowColliderTotalGenerationsLocal_shape;
   s.polygons_local = std::make_shared<Polygon2DPtrList>();
   s.edgeCollider2D = false;
   if (!customPhysicsShape) {
@@ -132,6 +136,8 @@ const Polygon2DPtrList& LightingColliderShape::WorldPolygons(LightingShape& s, c
                                                              const VirtualSpriteRenderer* renderer) {
   if (s.polygons_world) return *s.polygons_world;
   if (s.polygons_world_cache && SameStructure(*s.polygons_world_cache, local)) {
+    ++(sprite ? LightingDebug::ShadowColliderTotalGenerationsWorld_shape_re
+               : LightingDebug::ShadowColliderTotalGenerationsWorld_collider_re);
     s.polygons_world = s.polygons_world_cache;
     for (std::size_t i = 0; i < local.size(); ++i) {
       Polygon2D& world = *(*s.polygons_world)[i];
@@ -145,6 +151,8 @@ const Polygon2DPtrList& LightingColliderShape::WorldPolygons(LightingShape& s, c
   s.polygons_world_cache.reset();
   s.polygons_world_pair_cache.reset();
   s.polygons_world_pair.reset();
+  ++(sprite ? LightingDebug::ShadowColliderTotalGenerationsWorld_shape
+            : LightingDebug::ShadowColliderTotalGenerationsWorld_collider);
   s.polygons_world = std::make_shared<Polygon2DPtrList>();
   s.polygons_world->reserve(local.size());
   for (const auto& polygon : local) {
@@ -176,6 +184,7 @@ const Pair2DListList& LightingColliderShape::WorldPairs(LightingShape& s, bool c
     s.polygons_world_pair = s.polygons_world_pair_cache;
     return *s.polygons_world_pair;
   }
+  ++LightingDebug::ShadowColliderTotalGenerationsWorld_collider_pair;
   s.polygons_world_pair = std::make_shared<Pair2DListList>();
   s.polygons_world_pair->reserve(s.polygons_world->size());
   for (const auto& polygon : *s.polygons_world) s.polygons_world_pair->push_back(Pair2D::GetList(polygon->pointsList, connect));
@@ -210,6 +219,7 @@ std::shared_ptr<MeshObject> LightingColliderShape::GetMesh_Shape() {
   if (s.mesh || s.meshFailed) return s.mesh;
   const Polygon2DPtrList& local = GetPolygons_Shape_Local();
   if (local.empty() || local.front()->pointsList.size() < 3) return nullptr;
+  ++LightingDebug::ConvexHullGenerations;
   auto physicsShape = GetPhysicsShape();
   s.mesh = physicsShape ? physicsShape->GetMesh() : nullptr;
   s.meshFailed = !s.mesh;
@@ -222,6 +232,8 @@ std::shared_ptr<CustomPhysicsShape> LightingColliderShape::GetPhysicsShape() {
 }
 
 void LightingColliderShape::SetLightingCollider2D(LightingCollider2D* id) { lightingCollider2D = id; }
+
+void LightingColliderShape::SetAtlasSprite(engine::Sprite* sprite) { atlasSprite = sprite; }
 
 bool LightingColliderShape::IsEdgeCollider() const {
   return colliderType == ColliderType::Collider && colliderShape.edgeCollider2D;

@@ -1,0 +1,153 @@
+#include "lighting/collider/lighting_collider_2d.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "lighting/buffer/lighting_buffer_2d.h"
+#include "lighting/debug/lighting_debug.h"
+#include "lighting/source/light_collision_2d.h"
+#include "lighting/source/lighting_source_2d.h"
+
+namespace {
+
+engine::Vector2 Position2D(const engine::Transform& t) {
+  const engine::Vector3 p = t.position();
+  return {p.x, p.y};
+}
+
+float PlaneDistance(engine::Vector2 a, const engine::Transform& b) {
+  return engine::Vector2::Distance(a, Position2D(b));
+}
+
+}  // namespace
+
+LightingCollider2D::LightingCollider2D() { shape.SetLightingCollider2D(this); }
+
+std::vector<LightingCollider2D*>& LightingCollider2D::Registry() {
+  static std::vector<LightingCollider2D*> list;
+  return list;
+}
+
+const std::vector<LightingCollider2D*>& LightingCollider2D::GetList() { return Registry(); }
+
+engine::Vector2 LightingCollider2D::Position2D() const { return ::Position2D(*transform()); }
+
+void LightingCollider2D::SetUpShapeRenderer(VirtualSpriteRenderer& record) const {
+  const engine::SpriteRenderer* renderer = spriteRenderer.get();
+  record.sprite = shape.originalSprite;
+  record.flipX = renderer && renderer->flipX;
+  record.flipY = renderer && renderer->flipY;
+}
+
+const Polygon2DPtrList* LightingCollider2D::WorldPolygons() {
+  VirtualSpriteRenderer record;
+  SetUpShapeRenderer(record);
+  return shape.GetPolygons_World_ColliderType(*transform(), &record);
+}
+
+const Pair2DListList* LightingCollider2D::WorldPairs() {
+  VirtualSpriteRenderer record;
+  SetUpShapeRenderer(record);
+  return shape.GetPolygons_Pair_World_ColliderType(*transform(), &record);
+}
+
+bool LightingCollider2D::isVisibleForLight(const LightingBuffer2D& buffer) {
+  const LightingSource2D* light = buffer.lightSource.get();
+  if (!light) return false;
+  const float distance = PlaneDistance(Position2D(), *light->transform());
+  const float limit = shape.GetFrustumDistance(*transform()) + light->lightSize * 1.5f;
+  if (distance > limit) ++LightingDebug::culled;
+  return distance <= limit;
+}
+
+bool LightingCollider2D::InCamera(const engine::Camera& camera) {
+  const float distance = PlaneDistance(Position2D(), *camera.transform());
+  return distance < 2 * std::fabs(camera.orthographicSize) + shape.GetFrustumDistance(*transform());
+}
+
+bool LightingCollider2D::DrawOrNot(const LightingSource2D& light) const {
+  const int collision = static_cast<int>(lightingCollisionLayer), mask = static_cast<int>(lightingMaskLayer);
+  for (int i = 0, n = static_cast<int>(light.layerSetting.size()); i < n; ++i) {
+    const auto& layer = light.layerSetting[i];
+    if (!layer) continue;
+    switch (layer->type) {
+      case LightingLayerType::MaskOnly:
+        if (i == mask) return true;
+        break;
+      case LightingLayerType::ShadowOnly:
+        if (i == collision) return true;
+        break;
+      case LightingLayerType::Default:
+        if (i == collision || i == mask) return true;
+        break;
+    }
+  }
+  return false;
+}
+
+void LightingCollider2D::Initialize() {
+  movement.Reset();
+  movement.moved = true;
+  shape.ResetLocal();
+  spriteRenderer = GetComponent<engine::SpriteRenderer>();
+  if (spriteRenderer) shape.originalSprite = spriteRenderer->sprite;
+  meshRenderer = GetComponent<engine::MeshRenderer>();
+  meshFilter = GetComponent<engine::MeshFilter>();
+  skinnedMeshRenderer = GetComponent<engine::SkinnedMeshRenderer>();
+}
+
+void LightingCollider2D::CollisionEvent(const LightCollision2D& collision) {
+  for (const auto& handler : collisionEvents)
+    if (handler) handler(collision);
+}
+
+void LightingCollider2D::OnEnable() {
+  Registry().push_back(this);
+  Initialize();
+}
+
+void LightingCollider2D::OnDisable() {
+  std::erase(Registry(), this);
+  const float reach = shape.GetFrustumDistanceSet();
+  ForceLightsNear(Position2D(), reach, false);
+  if (placed_) ForceLightsNear(lastPosition_, lastReach_, false);
+  placed_ = false;
+}
+
+void LightingCollider2D::Update() { CheckMovement(); }
+
+void LightingCollider2D::LateUpdate() { CheckMovement(); }
+
+void LightingCollider2D::CheckMovement() {
+  movement.Update(*this);
+  if (!movement.moved) return;
+  shape.ResetWorld();
+  const float reach = shape.GetFrustumDistance(*transform());
+  const engine::Vector2 position = Position2D();
+  // The lights that showed the object where it was must drop its shadow there too.
+  ForceLightsNear(position, reach, true);
+  if (placed_) ForceLightsNear(lastPosition_, lastReach_, true);
+  placed_ = true;
+  lastPosition_ = position;
+  lastReach_ = reach;
+}
+
+void LightingCollider2D::ForceLightsNear(engine::Vector2 point, float reach, bool onlyDrawn) const {
+  for (LightingSource2D* light : LightingSource2D::GetList()) {
+    if (onlyDrawn && !DrawOrNot(*light)) continue;
+    if (PlaneDistance(point, *light->transform()) < reach + light->lightSize) light->movement.ForceUpdate();
+  }
+}
+
+void LightingCollider2D::OnBecameVisible() {
+  if (disableWhenInvisible && !enabled()) SetEnabled(true);
+}
+
+void LightingCollider2D::OnBecameInvisible() {
+  if (disableWhenInvisible && enabled()) SetEnabled(false);
+}
