@@ -51,7 +51,7 @@ void ReportOverflow(const SpriteAtlasTexture& page, const Sprite& sprite) {
 // Copies `source` into the next free place of the page, every `step`-th pixel (1: full scale,
 // 2: half scale), recoloured by `type`. A sprite that would reach past the page in either
 // direction is refused like a full page: nothing is written outside it.
-Sprite* Place(const Sprite& source, Type type, int step, SpriteAtlasManager::SpriteList& list) {
+std::shared_ptr<Sprite> Place(const Sprite& source, Type type, int step, SpriteAtlasManager::SpriteList& list) {
   SpriteAtlasTexture& page = *SpriteAtlasManager::GetAtlasPage();
   const std::shared_ptr<engine::Texture2D>& pageTexture = page.GetTexture();
   if (!pageTexture || pageTexture->destroyed()) return nullptr;
@@ -97,7 +97,7 @@ Sprite* Place(const Sprite& source, Type type, int step, SpriteAtlasManager::Spr
 
   page.currentX += w;
   page.currentHeight = std::max(page.currentHeight, h);
-  return atlasSprite.get();
+  return atlasSprite;
 }
 
 }  // namespace
@@ -131,35 +131,35 @@ SpriteAtlasTexture* SpriteAtlasManager::GetAtlasPage() {
 }
 
 bool SpriteAtlasManager::IsOnCurrentPage(const Sprite* atlasSprite) {
-  if (!atlasSprite || !atlasPage || !atlasPage->texture) return false;
+  if (!atlasSprite || !atlasPage || !atlasPage->texture || !engine::Ref<const Sprite>(atlasSprite)) return false;
   const auto& texture = atlasSprite->texture();
   return texture == atlasPage->texture && !texture->destroyed();
 }
 
-Sprite* SpriteAtlasManager::RequestSprite(const Sprite* originalSprite, Type type) {
+std::shared_ptr<Sprite> SpriteAtlasManager::RequestSprite(const Sprite* originalSprite, Type type) {
   if (!originalSprite || !engine::Ref<const Sprite>(originalSprite)) return nullptr;
   const Dictionary& dictionary = DictionaryFor(type);
   if (auto it = dictionary.find(originalSprite->GetInstanceID());
       it != dictionary.end() && IsOnCurrentPage(it->second.get()))
-    return it->second.get();
+    return it->second;
   SpriteAtlasRequest::requestList.emplace_back(originalSprite, type);
   return nullptr;
 }
 
-Sprite* SpriteAtlasManager::RequestAccess(const Sprite* originalSprite, Type type) {
-  Sprite* sprite = Access(originalSprite, type);
+std::shared_ptr<Sprite> SpriteAtlasManager::RequestAccess(const Sprite* originalSprite, Type type) {
+  std::shared_ptr<Sprite> sprite = Access(originalSprite, type);
   if (atlasPage) atlasPage->Upload();
   return sprite;
 }
 
-Sprite* SpriteAtlasManager::Access(const Sprite* originalSprite, Type type) {
+std::shared_ptr<Sprite> SpriteAtlasManager::Access(const Sprite* originalSprite, Type type) {
   if (!originalSprite || !engine::Ref<const Sprite>(originalSprite)) return nullptr;
   Dictionary& dictionary = DictionaryFor(type);
   const int id = originalSprite->GetInstanceID();
   auto it = dictionary.find(id);
-  if (it != dictionary.end() && IsOnCurrentPage(it->second.get())) return it->second.get();
+  if (it != dictionary.end() && IsOnCurrentPage(it->second.get())) return it->second;
   // A failed or stale entry is overwritten in place, so retrying a failure allocates nothing.
-  Sprite* made = AddSprite(*originalSprite, type);
+  std::shared_ptr<Sprite> made = AddSprite(*originalSprite, type);
   if (it != dictionary.end())
     it->second = made;
   else
@@ -167,7 +167,7 @@ Sprite* SpriteAtlasManager::Access(const Sprite* originalSprite, Type type) {
   return made;
 }
 
-Sprite* SpriteAtlasManager::AddSprite(const Sprite& sprite, Type type) {
+std::shared_ptr<Sprite> SpriteAtlasManager::AddSprite(const Sprite& sprite, Type type) {
   if (!sprite.texture() || sprite.texture()->destroyed()) return nullptr;
   switch (Lighting2D::atlasSettings.spriteAtlasScale) {
     case SpriteAtlasScale::None:
@@ -178,11 +178,11 @@ Sprite* SpriteAtlasManager::AddSprite(const Sprite& sprite, Type type) {
   return nullptr;
 }
 
-Sprite* SpriteAtlasManager::DefaultScale::GenerateSprite(const Sprite& sprite, Type type) {
+std::shared_ptr<Sprite> SpriteAtlasManager::DefaultScale::GenerateSprite(const Sprite& sprite, Type type) {
   return Place(sprite, type, 1, ListFor(type));
 }
 
-Sprite* SpriteAtlasManager::SmallScale::GenerateSprite(const Sprite& sprite, Type type) {
+std::shared_ptr<Sprite> SpriteAtlasManager::SmallScale::GenerateSprite(const Sprite& sprite, Type type) {
   return Place(sprite, type, 2, ListFor(type));
 }
 

@@ -14,15 +14,15 @@
 // blocks: a first request is queued and answered with none, and the copy is made at the next
 // Update (the lighting manager's, once per frame).
 //
-// Atlas sprites are owned here. A returned pointer stays valid until the next Initialize; to
-// keep one across frames hold it as engine::Ref<engine::Sprite>: when a new page replaces the
-// old one, the old page and its sprites are destroyed and such handles read as none.
+// When a new page replaces the old one (Initialize), the old page texture and every atlas sprite
+// on it are destroyed: handles to them read as none, and a copy kept by a caller is no longer
+// IsOnCurrentPage, which tells the caller to ask again (dropping it frees the old page).
 class SpriteAtlasManager {
  public:
   using Type = SpriteAtlasRequest::Type;
   // Atlas sprites by the source sprite's instance id (ids are never reused); a none value is a
   // generation that failed.
-  using Dictionary = std::unordered_map<int, engine::Ref<engine::Sprite>>;
+  using Dictionary = std::unordered_map<int, std::shared_ptr<engine::Sprite>>;
   using SpriteList = std::vector<std::shared_ptr<engine::Sprite>>;
 
   static inline std::unique_ptr<SpriteAtlasTexture> atlasPage;
@@ -36,12 +36,12 @@ class SpriteAtlasManager {
   static void Update();
 
   // The atlas copy if it exists on the current page, else none (the request is queued).
-  static engine::Sprite* RequestSprite(const engine::Sprite* originalSprite, Type type);
+  static std::shared_ptr<engine::Sprite> RequestSprite(const engine::Sprite* originalSprite, Type type);
   // The atlas copy, made now if it is missing.
-  static engine::Sprite* RequestAccess(const engine::Sprite* originalSprite, Type type);
+  static std::shared_ptr<engine::Sprite> RequestAccess(const engine::Sprite* originalSprite, Type type);
   // The current page, created (not cleared, nothing preloaded) when there is none.
   static SpriteAtlasTexture* GetAtlasPage();
-  // Whether an atlas sprite is alive and lies on the current page.
+  // Whether an atlas sprite exists (not destroyed) and lies on the current page.
   static bool IsOnCurrentPage(const engine::Sprite* atlasSprite);
 
   // A new texture holding the sprite's rectangle of pixels (from the source's CPU copy).
@@ -49,19 +49,19 @@ class SpriteAtlasManager {
 
   // Full-scale copy.
   struct DefaultScale {
-    static engine::Sprite* GenerateSprite(const engine::Sprite& sprite, Type type);
+    static std::shared_ptr<engine::Sprite> GenerateSprite(const engine::Sprite& sprite, Type type);
   };
   // Half-scale copy: every second pixel in each direction.
   struct SmallScale {
-    static engine::Sprite* GenerateSprite(const engine::Sprite& sprite, Type type);
+    static std::shared_ptr<engine::Sprite> GenerateSprite(const engine::Sprite& sprite, Type type);
   };
 
  private:
   friend class SpriteAtlasRequest;
   static void PreloadSprites();
-  static engine::Sprite* AddSprite(const engine::Sprite& sprite, Type type);
+  static std::shared_ptr<engine::Sprite> AddSprite(const engine::Sprite& sprite, Type type);
   // RequestAccess without the page upload (batched by the callers).
-  static engine::Sprite* Access(const engine::Sprite* originalSprite, Type type);
+  static std::shared_ptr<engine::Sprite> Access(const engine::Sprite* originalSprite, Type type);
   static Dictionary& DictionaryFor(Type type);
   static SpriteList& ListFor(Type type);
 };

@@ -72,7 +72,7 @@ TEST_F(SpriteAtlasTest, AFreshPageIsTransparentAndTheCursorStartsAtOneOne) {
 
 TEST_F(SpriteAtlasTest, ShelvesFillLeftToRightAndBreakWhenTheRightEdgeIsReached) {
   auto a = MakeSprite(64, 32), b = MakeSprite(200, 10), c = MakeSprite(55, 20), d = MakeSprite(201, 5);
-  Sprite* placedA = SpriteAtlasManager::RequestAccess(a.get(), Type::WhiteMask);
+  std::shared_ptr<Sprite> placedA = SpriteAtlasManager::RequestAccess(a.get(), Type::WhiteMask);
   ASSERT_NE(placedA, nullptr);
   EXPECT_EQ(placedA->rect(), (Rect{1, 1, 64, 32}));
   EXPECT_EQ(SpriteAtlasManager::GetAtlasPage()->currentX, 65);
@@ -87,7 +87,7 @@ TEST_F(SpriteAtlasTest, ShelvesFillLeftToRightAndBreakWhenTheRightEdgeIsReached)
 
 TEST_F(SpriteAtlasTest, AnAtlasSpriteKeepsThePivotAndTheSizeInWorldUnits) {
   auto source = MakeSprite(40, 20);
-  Sprite* full = SpriteAtlasManager::RequestAccess(source.get(), Type::Normal);
+  std::shared_ptr<Sprite> full = SpriteAtlasManager::RequestAccess(source.get(), Type::Normal);
   ASSERT_NE(full, nullptr);
   EXPECT_EQ(full->texture(), SpriteAtlasManager::GetAtlasPage()->texture);
   EXPECT_EQ(full->pivot(), source->pivot());
@@ -102,7 +102,7 @@ TEST_F(SpriteAtlasTest, HalfScaleTakesEverySecondPixelAndHalvesThePixelsPerUnit)
       texture->SetPixel(x, y, {0, 0, 0, (x % 2 == 0 && y % 2 == 0) ? 1.0f : 0.0f});
   auto source = Sprite::Create(texture, Rect{0, 0, 65, 33}, {0.5f, 0.5f}, 100);
 
-  Sprite* half = SpriteAtlasManager::SmallScale::GenerateSprite(*source, Type::WhiteMask);
+  std::shared_ptr<Sprite> half = SpriteAtlasManager::SmallScale::GenerateSprite(*source, Type::WhiteMask);
   ASSERT_NE(half, nullptr);
   EXPECT_EQ(half->rect(), (Rect{1, 1, 32, 16}));
   EXPECT_EQ(half->pixelsPerUnit(), 50);
@@ -138,7 +138,7 @@ TEST_F(SpriteAtlasTest, EachColourTreatmentRecolours) {
   for (const Case& c : cases) {
     SpriteAtlasManager::Initialize();
     auto source = MakeSprite(4, 4, c.source);
-    Sprite* placed = c.halfScale ? SpriteAtlasManager::SmallScale::GenerateSprite(*source, c.type)
+    std::shared_ptr<Sprite> placed = c.halfScale ? SpriteAtlasManager::SmallScale::GenerateSprite(*source, c.type)
                                  : SpriteAtlasManager::DefaultScale::GenerateSprite(*source, c.type);
     ASSERT_NE(placed, nullptr);
     const Color32 got = Page().GetPixel32(1, 1);
@@ -178,7 +178,7 @@ TEST_F(SpriteAtlasTest, ARequestIsServedAtTheNextUpdateAndPlacedOnce) {
   SpriteAtlasManager::Update();
   EXPECT_TRUE(SpriteAtlasRequest::requestList.empty());
   EXPECT_EQ(SpriteAtlasManager::GetAtlasPage()->spriteCount, 1);
-  Sprite* placed = SpriteAtlasManager::RequestSprite(source.get(), Type::WhiteMask);
+  std::shared_ptr<Sprite> placed = SpriteAtlasManager::RequestSprite(source.get(), Type::WhiteMask);
   ASSERT_NE(placed, nullptr);
   EXPECT_EQ(SpriteAtlasManager::RequestSprite(source.get(), Type::WhiteMask), placed);
   EXPECT_TRUE(SpriteAtlasRequest::requestList.empty());
@@ -189,8 +189,8 @@ TEST_F(SpriteAtlasTest, ARequestIsServedAtTheNextUpdateAndPlacedOnce) {
 
 TEST_F(SpriteAtlasTest, EachTreatmentOfOneSourceIsItsOwnCopy) {
   auto source = MakeSprite(10, 10);
-  Sprite* white = SpriteAtlasManager::RequestAccess(source.get(), Type::WhiteMask);
-  Sprite* black = SpriteAtlasManager::RequestAccess(source.get(), Type::BlackMask);
+  std::shared_ptr<Sprite> white = SpriteAtlasManager::RequestAccess(source.get(), Type::WhiteMask);
+  std::shared_ptr<Sprite> black = SpriteAtlasManager::RequestAccess(source.get(), Type::BlackMask);
   ASSERT_TRUE(white && black);
   EXPECT_NE(white->rect(), black->rect());
   EXPECT_EQ(SpriteAtlasManager::spriteListWhiteMask.size(), 1u);
@@ -216,14 +216,14 @@ TEST_F(SpriteAtlasTest, ASourceDestroyedWhileQueuedIsSkipped) {
 
 TEST_F(SpriteAtlasTest, ADestroyedAtlasSpriteIsAskedForAgainAndRegenerated) {
   auto source = MakeSprite(8, 8);
-  Sprite* first = SpriteAtlasManager::RequestAccess(source.get(), Type::WhiteMask);
+  std::shared_ptr<Sprite> first = SpriteAtlasManager::RequestAccess(source.get(), Type::WhiteMask);
   ASSERT_NE(first, nullptr);
-  engine::Object::DestroyImmediate(first);
+  engine::Object::DestroyImmediate(first.get());
 
   EXPECT_EQ(SpriteAtlasManager::RequestSprite(source.get(), Type::WhiteMask), nullptr);
   EXPECT_EQ(SpriteAtlasRequest::requestList.size(), 1u);
   SpriteAtlasManager::Update();
-  Sprite* second = SpriteAtlasManager::RequestSprite(source.get(), Type::WhiteMask);
+  std::shared_ptr<Sprite> second = SpriteAtlasManager::RequestSprite(source.get(), Type::WhiteMask);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
   EXPECT_EQ(second->rect(), (Rect{9, 1, 8, 8}));
@@ -233,20 +233,23 @@ TEST_F(SpriteAtlasTest, ADestroyedAtlasSpriteIsAskedForAgainAndRegenerated) {
 // and a copy cached from the old page is made again on the new one.
 TEST_F(SpriteAtlasTest, ANewPageRetiresTheOldPageAndItsSprites) {
   auto source = MakeSprite(8, 8);
-  engine::Ref<Sprite> cached = SpriteAtlasManager::RequestAccess(source.get(), Type::WhiteMask);
+  std::shared_ptr<Sprite> kept = SpriteAtlasManager::RequestAccess(source.get(), Type::WhiteMask);
+  engine::Ref<Sprite> handle = kept.get();
   std::shared_ptr<Texture2D> oldPage = SpriteAtlasManager::GetAtlasPage()->texture;
-  ASSERT_TRUE(cached);
+  ASSERT_TRUE(handle);
+  EXPECT_TRUE(SpriteAtlasManager::IsOnCurrentPage(kept.get()));
 
   SpriteAtlasManager::Initialize();
-  EXPECT_FALSE(cached);
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(SpriteAtlasManager::IsOnCurrentPage(kept.get()));
   EXPECT_TRUE(oldPage->destroyed());
   EXPECT_NE(SpriteAtlasManager::GetAtlasPage()->texture, oldPage);
   EXPECT_TRUE(SpriteAtlasManager::spriteListWhiteMask.empty());
   EXPECT_EQ(SpriteAtlasManager::RequestSprite(source.get(), Type::WhiteMask), nullptr);
   SpriteAtlasManager::Update();
-  Sprite* again = SpriteAtlasManager::RequestSprite(source.get(), Type::WhiteMask);
+  std::shared_ptr<Sprite> again = SpriteAtlasManager::RequestSprite(source.get(), Type::WhiteMask);
   ASSERT_NE(again, nullptr);
-  EXPECT_TRUE(SpriteAtlasManager::IsOnCurrentPage(again));
+  EXPECT_TRUE(SpriteAtlasManager::IsOnCurrentPage(again.get()));
 }
 
 TEST_F(SpriteAtlasTest, AFullPageLogsSwitchesTheLightingOffAndGivesNone) {
@@ -290,7 +293,7 @@ TEST_F(SpriteAtlasTest, ASpriteThatCannotFitIsRefusedWithoutTouchingThePage) {
     manager->disableEngine = false;
     log.Clear();
     auto oversize = MakeSprite(c.w, c.h);
-    Sprite* placed = c.halfScale ? SpriteAtlasManager::SmallScale::GenerateSprite(*oversize, Type::WhiteMask)
+    std::shared_ptr<Sprite> placed = c.halfScale ? SpriteAtlasManager::SmallScale::GenerateSprite(*oversize, Type::WhiteMask)
                                  : SpriteAtlasManager::DefaultScale::GenerateSprite(*oversize, Type::WhiteMask);
     EXPECT_EQ(placed, nullptr) << c.w << "x" << c.h;
     EXPECT_TRUE(log.Contains("Error: Lighting Atlas Overhead (256)")) << c.w << "x" << c.h;
@@ -344,7 +347,7 @@ TEST_F(SpriteAtlasTest, WithoutAProfileThePageKeepsTheCurrentSettings) {
 TEST_F(SpriteAtlasTest, TheScaleSettingChoosesTheGenerator) {
   auto source = MakeSprite(20, 10);
   Lighting2D::atlasSettings.spriteAtlasScale = SpriteAtlasScale::X2;
-  Sprite* half = SpriteAtlasManager::RequestAccess(source.get(), Type::Normal);
+  std::shared_ptr<Sprite> half = SpriteAtlasManager::RequestAccess(source.get(), Type::Normal);
   ASSERT_NE(half, nullptr);
   EXPECT_EQ(half->rect(), (Rect{1, 1, 10, 5}));
 
@@ -381,7 +384,7 @@ TEST_F(SpriteAtlasTest, PreloadPlacesTheSpritesOfTheNamedFoldersInPathOrder) {
   EXPECT_EQ(Page().GetPixel32(1, 1), (Color32{255, 255, 255, 200}));
   EXPECT_TRUE(SpriteAtlasRequest::requestList.empty());
   auto a = engine::Resources::Load<Sprite>("Masks/a");
-  EXPECT_EQ(SpriteAtlasManager::RequestSprite(a.get(), Type::WhiteMask), placed[0].get());
+  EXPECT_EQ(SpriteAtlasManager::RequestSprite(a.get(), Type::WhiteMask), placed[0]);
 
   engine::Resources::SetRoot(oldRoot);
   std::filesystem::remove_all(root);
