@@ -2,14 +2,28 @@
 
 #include <algorithm>
 
+#include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl.h"
 #include "engine/render/material.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/screen.h"
+#include "lighting/daylighting/day_lighting.h"
+#include "lighting/debug/lighting_debug.h"
 #include "lighting/manager/lighting_manager_2d.h"
 #include "lighting/manager/lighting_material.h"
+#include "lighting/occlusion/lighting_occlusion_collider.h"
+#include "lighting/render/lighting2d_render.h"
+#include "lighting/settings/lighting2d.h"
+#include "lighting/sprite/lighting_sprite_buffer.h"
+#include "lighting/sprite/lighting_texture_buffer.h"
+
+using engine::Camera;
 
 namespace {
+// Every main buffer alive, switched on or off: a switched-off buffer leaves `list` but stays
+// its camera's.
 std::vector<LightingMainBuffer2D*>& Owned() {
   static std::vector<LightingMainBuffer2D*> buffers;
   return buffers;
@@ -18,10 +32,18 @@ std::vector<LightingMainBuffer2D*>& Owned() {
 
 const std::vector<LightingMainBuffer2D*>& LightingMainBuffer2D::All() { return Owned(); }
 
-LightingMainBuffer2D* LightingMainBuffer2D::Get(engine::Camera* camera) {
+LightingMainBuffer2D* LightingMainBuffer2D::Get(Camera* camera) {
   for (LightingMainBuffer2D* buffer : Owned())
     if (buffer->regularCamera.get() == camera) return buffer;
-  return nullptr;
+  LightingManager2D* manager = LightingManager2D::Get();
+  auto* go = engine::GameObject::Create("Camera Buffer");
+  go->layer = LightingManager2D::lightingLayer;
+  go->transform()->SetParent(manager->transform(), false);
+  auto* buffer = go->AddComponent<LightingMainBuffer2D>();
+  if (!buffer) return nullptr;
+  buffer->regularCamera = camera;
+  buffer->Initialize();
+  return buffer;
 }
 
 void LightingMainBuffer2D::Initialize() {
@@ -29,33 +51,163 @@ void LightingMainBuffer2D::Initialize() {
   SetUpCamera();
 }
 
-void LightingMainBuffer2D::SetUpRenderTexture() {}
-void LightingMainBuffer2D::SetUpCamera() {}
+void LightingMainBuffer2D::ScaledScreenSize(int& width, int& height) {
+  const float scale = Lighting2D::commonSettings.lightingResolution;
+  width = static_cast<int>(static_cast<float>(engine::Screen::width()) * scale);
+  height = static_cast<int>(static_cast<float>(engine::Screen::height()) * scale);
+}
 
-void LightingMainBuffer2D::ForceUpdate() {}
+void LightingMainBuffer2D::SetUpRenderTexture() {
+  LightingManager2D::Get();
+  ScaledScreenSize(screenWidth, screenHeight);
+  ++LightingDebug::NewRenderTextures;
+  // The old light map goes first: a resize never keeps a screen-sized texture alive.
+  if (renderTexture) {
+    engine::Object::DestroyImmediate(renderTexture.get());
+    renderTexture.reset();
+  }
+  if (screenWidth < 1 || screenHeight < 1) {
+    // No light map: the camera stays off until there is one again.
+    if (Camera* camera = bufferCamera.get()) {
+      camera->targetTexture.reset();
+      camera->SetEnabled(false);
+    }
+    return;
+  }
+  const bool hdr = Lighting2D::commonSettings.hdr;
+  gameObject()->name = hdr ? "HDR Camera Buffer" : "Camera Buffer";
+  const auto format = hdr ? engine::RenderTextureFormat::DefaultHDR : Lighting2D::lightingSourceSettings.textureFormat;
+  renderTexture = std::make_shared<engine::RenderTexture>(screenWidth, screenHeight, 0, format);
+  renderTexture->Create();
+  if (Camera* camera = bufferCamera.get()) {
+    camera->targetTexture = renderTexture;
+    camera->SetEnabled(isActiveAndEnabled());
+  }
+  if (material) material->SetTexture(renderTexture);
+}
+
+void LightingMainBuffer2D::SetUpCamera() {
+  auto* camera = gameObject()->AddComponent<Camera>();
+  bufferCamera = camera;
+  if (!camera) return;
+  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  camera->backgroundColor = {0, 0, 0, 1};
+  camera->orthographic = true;
+  camera->targetTexture = renderTexture;
+  camera->farClipPlane = 1;
+  camera->nearClipPlane = 0;
+  camera->allowMSAA = false;
+  camera->allowHDR = Lighting2D::commonSettings.hdr;
+  // The light map holds only what this buffer draws after rendering; no scene renderer.
+  camera->cullingMask = 0;
+  camera->depth = LightingManager2D::mainBufferCameraDepth;
+  camera->SetEnabled(false);
+}
+
+void LightingMainBuffer2D::ForceUpdate() {
+  static std::vector<LightingMainBuffer2D*> walk;
+  walk.assign(list.begin(), list.end());
+  for (LightingMainBuffer2D* buffer : walk) buffer->ForceUpdateSelf();
+}
+
 void LightingMainBuffer2D::ForceUpdateSelf() {
   auto it = std::find(list.begin(), list.end(), this);
   if (it != list.end()) std::rotate(it, it + 1, list.end());
 }
 
 const std::shared_ptr<engine::Material>& LightingMainBuffer2D::GetMaterial() {
-  static const std::shared_ptr<engine::Material> none;
-  return material ? material->Get() : none;
+  if (!material || !material->Get()) {
+    material = LightingMaterial::Load(Lighting2D::commonSettings.hdr ? "Diziva2D/Multiply HDR"
+                                                                     : "Legacy Shaders/Particles/Multiply");
+    material->SetTexture(renderTexture);
+  }
+  return material->Get();
 }
-void LightingMainBuffer2D::ClearMaterial() { material.reset(); }
-void LightingMainBuffer2D::SetSwitchedOn(bool) {}
 
-void LightingMainBuffer2D::DrawLightingBuffers(engine::Camera*, float) {}
+void LightingMainBuffer2D::ClearMaterial() { material.reset(); }
+
+void LightingMainBuffer2D::SetSwitchedOn(bool on) {
+  SetEnabled(on);
+  if (Camera* camera = bufferCamera.get()) camera->SetEnabled(on && renderTexture);
+}
+
+void LightingMainBuffer2D::DrawLightingBuffers(Camera*, float) {}
 void LightingMainBuffer2D::LWRP_DrawLightingBuffers(float) {}
-void LightingMainBuffer2D::DrawRooms(engine::Camera*, Vector2D, float) {}
-void LightingMainBuffer2D::DrawTilemapRooms(engine::Camera*, Vector2D, float) {}
+
+// Rooms are not part of this game: there is nothing to walk.
+void LightingMainBuffer2D::DrawRooms(Camera*, Vector2D, float) {}
+void LightingMainBuffer2D::DrawTilemapRooms(Camera*, Vector2D, float) {}
 
 void LightingMainBuffer2D::Awake() { Owned().push_back(this); }
 void LightingMainBuffer2D::OnEnable() { list.push_back(this); }
 void LightingMainBuffer2D::OnDisable() { std::erase(list, this); }
-void LightingMainBuffer2D::OnDestroy() { std::erase(Owned(), this); }
-void LightingMainBuffer2D::Update() {}
-void LightingMainBuffer2D::LateUpdate() {}
-void LightingMainBuffer2D::OnPreCull() {}
-void LightingMainBuffer2D::OnPostRender() {}
-void LightingMainBuffer2D::ScaledScreenSize(int&, int&) {}
+void LightingMainBuffer2D::OnDestroy() {
+  std::erase(Owned(), this);
+  if (renderTexture) engine::Object::DestroyImmediate(renderTexture.get());
+}
+
+void LightingMainBuffer2D::Update() {
+  Camera* camera = bufferCamera.get();
+  if (camera && camera->allowHDR != Lighting2D::commonSettings.hdr) camera->allowHDR = Lighting2D::commonSettings.hdr;
+  if (!regularCamera || !camera) return;
+  camera->backgroundColor = Lighting2D::commonSettings.darknessColor;
+}
+
+void LightingMainBuffer2D::LateUpdate() {
+  LightingDebug::Timer timer;
+  LightingManager2D::Get();
+  int width = 0, height = 0;
+  ScaledScreenSize(width, height);
+  if (width != screenWidth || height != screenHeight) SetUpRenderTexture();
+
+  Camera* game = regularCamera.get();
+  if (!game) {
+    engine::Debug::LogWarning("Diziva 2D: Camera is Missing");
+    engine::Object::DestroyImmediate(gameObject());
+    return;
+  }
+  cameraSize = game->orthographicSize;
+  if (Camera* camera = bufferCamera.get()) camera->orthographicSize = cameraSize;
+  transform()->SetPosition({0, 0, game->transform()->position().z - cameraOffset});
+  transform()->SetRotation(game->transform()->rotation());
+  ForceUpdateSelf();
+  if (Lighting2D::renderingPipeline == RenderingPipeline::Scriptable)
+    LWRP_DrawLightingBuffers(transform()->position().z);
+}
+
+void LightingMainBuffer2D::OnPreCull() {
+  const LightingManager2D* manager = LightingManager2D::Find();
+  if (manager && manager->disableEngine) return;
+  Camera* game = regularCamera.get();
+  switch (Lighting2D::renderingMode) {
+    case RenderingMode::OnPreRender:
+      Lighting2DRender::PreRender(game);
+      break;
+    case RenderingMode::OnRender:
+      Lighting2DRender::OnRender(game);
+      break;
+    case RenderingMode::OnPostRender:
+      break;
+  }
+}
+
+void LightingMainBuffer2D::OnPostRender() {
+  Camera* game = regularCamera.get();
+  if (Lighting2D::renderingPipeline != RenderingPipeline::Standard || !game) return;
+  LightingDebug::Timer timer;
+  ++LightingDebug::LightMainBufferUpdates;
+  const float z = transform()->position().z;
+  const engine::Vector3 cameraPosition = game->transform()->position();
+  offset = Vector2D(-cameraPosition.x, -cameraPosition.y);
+  engine::GL::PushMatrix();
+  if (Lighting2D::dayLightingSettings.drawDayShadows) DayLighting::Draw(game, offset, z);
+  if (Lighting2D::commonSettings.drawRooms) {
+    DrawRooms(game, offset, z);
+    DrawTilemapRooms(game, offset, z);
+  }
+  LightingSpriteBuffer::Draw(game, offset, z);
+  LightingTextureBuffer::Draw(game, offset, z);
+  DrawLightingBuffers(game, z);
+  if (Lighting2D::commonSettings.drawOcclusion) LightingOcclusionCollider::Draw(offset, z);
+  engine::GL::PopMatrix();
+}

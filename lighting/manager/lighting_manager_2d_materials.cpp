@@ -2,6 +2,7 @@
 
 #include "engine/core/resources.h"
 #include "engine/render/sprite.h"
+#include "lighting/atlas/sprite_atlas_manager.h"
 #include "lighting/manager/lighting_material.h"
 
 namespace {
@@ -26,6 +27,14 @@ engine::Material* Material(std::shared_ptr<LightingMaterial>& member, const char
 const std::shared_ptr<engine::Sprite>& Sprite(std::shared_ptr<engine::Sprite>& member, const char* path) {
   if (!member) member = engine::Resources::Load<engine::Sprite>(path);
   return member;
+}
+
+// The member's atlas copy while it lies on the current page, else the atlas is asked again.
+engine::Sprite* AtlasCopy(engine::Ref<engine::Sprite>& member, const std::shared_ptr<engine::Sprite>& original,
+                          SpriteAtlasRequest::Type type) {
+  if (!SpriteAtlasManager::IsOnCurrentPage(member.get()))
+    member = original ? SpriteAtlasManager::RequestSprite(original.get(), type) : nullptr;
+  return member.get();
 }
 
 }  // namespace
@@ -54,19 +63,25 @@ void LightingManager2DMaterials::Initialize(bool allowHDR) {
   GetAtlasMaterial();
 }
 
-std::shared_ptr<engine::Sprite> LightingManager2DMaterials::GetPenumbraSprite() {
+const std::shared_ptr<engine::Sprite>& LightingManager2DMaterials::GetPenumbraSprite() {
   return Sprite(penumbraSprite, "textures/penumbra");
 }
-std::shared_ptr<engine::Sprite> LightingManager2DMaterials::GetWhiteMaskSprite() {
+const std::shared_ptr<engine::Sprite>& LightingManager2DMaterials::GetWhiteMaskSprite() {
   return Sprite(whiteMaskSprite, "textures/white");
 }
-std::shared_ptr<engine::Sprite> LightingManager2DMaterials::GetBlackMaskSprite() {
+const std::shared_ptr<engine::Sprite>& LightingManager2DMaterials::GetBlackMaskSprite() {
   return Sprite(blackMaskSprite, "textures/black");
 }
 
-std::shared_ptr<engine::Sprite> LightingManager2DMaterials::GetAtlasPenumbraSprite() { return atlasPenumbraSprite; }
-std::shared_ptr<engine::Sprite> LightingManager2DMaterials::GetAtlasWhiteMaskSprite() { return atlasWhiteMaskSprite; }
-std::shared_ptr<engine::Sprite> LightingManager2DMaterials::GetAtlasBlackMaskSprite() { return atlasBlackMaskSprite; }
+engine::Sprite* LightingManager2DMaterials::GetAtlasPenumbraSprite() {
+  return AtlasCopy(atlasPenumbraSprite, GetPenumbraSprite(), SpriteAtlasRequest::Type::BlackMask);
+}
+engine::Sprite* LightingManager2DMaterials::GetAtlasWhiteMaskSprite() {
+  return AtlasCopy(atlasWhiteMaskSprite, GetWhiteMaskSprite(), SpriteAtlasRequest::Type::WhiteMask);
+}
+engine::Sprite* LightingManager2DMaterials::GetAtlasBlackMaskSprite() {
+  return AtlasCopy(atlasBlackMaskSprite, GetBlackMaskSprite(), SpriteAtlasRequest::Type::Normal);
+}
 
 engine::Material* LightingManager2DMaterials::GetAdditive() { return Material(additive, kAdditive); }
 engine::Material* LightingManager2DMaterials::GetMultiply() { return Material(multiply, MultiplyShader()); }
@@ -81,4 +96,8 @@ engine::Material* LightingManager2DMaterials::GetShadowBlur() {
 }
 engine::Material* LightingManager2DMaterials::GetWhiteSprite() { return Material(whiteSprite, kSpriteWhite); }
 engine::Material* LightingManager2DMaterials::GetBlackSprite() { return Material(blackSprite, kSpriteBlack); }
-engine::Material* LightingManager2DMaterials::GetAtlasMaterial() { return Material(atlasMaterial, kAlphaBlended); }
+engine::Material* LightingManager2DMaterials::GetAtlasMaterial() {
+  engine::Material* material = Material(atlasMaterial, kAlphaBlended);
+  atlasMaterial->SetTexture(SpriteAtlasManager::GetAtlasPage()->GetTexture());
+  return material;
+}

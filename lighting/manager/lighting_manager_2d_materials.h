@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/object.h"
+
 namespace engine {
 class Material;
 class Sprite;
@@ -14,11 +16,12 @@ class LightingMaterial;
 class LightingManager2DMaterials {
  public:
   std::shared_ptr<engine::Sprite> penumbraSprite;
-  std::shared_ptr<engine::Sprite> atlasPenumbraSprite;
   std::shared_ptr<engine::Sprite> whiteMaskSprite;
-  std::shared_ptr<engine::Sprite> atlasWhiteMaskSprite;
   std::shared_ptr<engine::Sprite> blackMaskSprite;
-  std::shared_ptr<engine::Sprite> atlasBlackMaskSprite;
+  // Atlas copies are owned by the atlas; one on an older page counts as missing.
+  engine::Ref<engine::Sprite> atlasPenumbraSprite;
+  engine::Ref<engine::Sprite> atlasWhiteMaskSprite;
+  engine::Ref<engine::Sprite> atlasBlackMaskSprite;
 
   std::shared_ptr<LightingMaterial> occlusionEdge;
   std::shared_ptr<LightingMaterial> occlusionBlur;
@@ -35,12 +38,13 @@ class LightingManager2DMaterials {
   // Drops the multiplying materials, records the HDR choice and makes every member once.
   void Initialize(bool allowHDR);
 
-  std::shared_ptr<engine::Sprite> GetPenumbraSprite();
-  std::shared_ptr<engine::Sprite> GetAtlasPenumbraSprite();
-  std::shared_ptr<engine::Sprite> GetWhiteMaskSprite();
-  std::shared_ptr<engine::Sprite> GetAtlasWhiteMaskSprite();
-  std::shared_ptr<engine::Sprite> GetBlackMaskSprite();
-  std::shared_ptr<engine::Sprite> GetAtlasBlackMaskSprite();
+  const std::shared_ptr<engine::Sprite>& GetPenumbraSprite();
+  const std::shared_ptr<engine::Sprite>& GetWhiteMaskSprite();
+  const std::shared_ptr<engine::Sprite>& GetBlackMaskSprite();
+  // None until the atlas has made the copy (it is asked for then, and ready a frame later).
+  engine::Sprite* GetAtlasPenumbraSprite();
+  engine::Sprite* GetAtlasWhiteMaskSprite();
+  engine::Sprite* GetAtlasBlackMaskSprite();
 
   engine::Material* GetAdditive();
   engine::Material* GetMultiply();

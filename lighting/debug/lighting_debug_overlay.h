@@ -1,0 +1,14 @@
+#pragma once
+
+// The lighting debug overlay: every LightingDebug counter for the last frame and in total,
+// with the atlas time and the lighting CPU time, drawn as text over the game after the
+// interface. The texts are rendered once; a shown frame formats the numbers into fixed
+// buffers and draws three batches (panel, names, digits), allocating nothing.
+class LightingDebugOverlay {
+ public:
+  // Shows or hides it; calling it again with the same value does nothing.
+  static void Show(bool visible);
+  static bool visible();
+  // Draws it into the current target (the overlay hook calls it; tests may too).
+  static void Draw();
+};
