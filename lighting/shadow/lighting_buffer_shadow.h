@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/core/rect.h"
 #include "engine/core/vector.h"
 #include "lighting/geometry/pair2d.h"
@@ -33,7 +34,7 @@ class LightingBufferShadow {
     bool highQuality = true;  // three-triangle fill (commonSettings.drawHighQualityShadows)
     void Calculate();
 
-    using SpriteSource = std::shared_ptr<engine::Sprite> (*)();
+    using SpriteSource = engine::Sprite* (*)();
     explicit FillTable(SpriteSource source) : source_(source) {}
 
    private:
@@ -45,7 +46,7 @@ class LightingBufferShadow {
   class PenumbraTable {
    public:
     engine::Rect uvRect;
-    std::shared_ptr<engine::Sprite> sprite;  // the atlas copy used by the last Calculate
+    engine::Ref<engine::Sprite> sprite;  // the atlas copy used by the last Calculate (owned by the atlas)
     void Calculate();
   };
 

@@ -21,10 +21,10 @@ engine::Rect TextureRect(const engine::Sprite& sprite) {
   return {r.x / w, r.y / h, r.width / w, r.height / h};
 }
 
-std::shared_ptr<engine::Sprite> AtlasWhiteMask() {
+engine::Sprite* AtlasWhiteMask() {
   return LightingManager2D::Get()->materials.GetAtlasWhiteMaskSprite();
 }
-std::shared_ptr<engine::Sprite> AtlasBlackMask() {
+engine::Sprite* AtlasBlackMask() {
   return LightingManager2D::Get()->materials.GetAtlasBlackMaskSprite();
 }
 
@@ -35,7 +35,7 @@ LightingBufferShadow::FillTable LightingBufferShadow::FillBlack(AtlasBlackMask);
 LightingBufferShadow::PenumbraTable LightingBufferShadow::Penumbra;
 
 void LightingBufferShadow::FillTable::Calculate() {
-  const std::shared_ptr<engine::Sprite> sprite = source_();
+  const engine::Sprite* sprite = source_();
   highQuality = Lighting2D::commonSettings.drawHighQualityShadows;
   if (!sprite || !sprite->texture()) return;  // not on the atlas yet: keep the last table
   uvRect = TextureRect(*sprite);

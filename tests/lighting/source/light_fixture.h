@@ -30,6 +30,8 @@ class LightTest : public ::testing::Test {
     test_support::ResetWorld();
     engine::Resources::SetRoot(SHADEBALL_ASSETS_DIR);
     Lighting2D::ResetToDefaults();
+    // The settings a test sets stay: the first manager does not apply the shipped profile.
+    LightingManager2D::initialized = true;
     LightingDebug::Reset();
     engine::Graphics::Install();
   }
