@@ -1,12 +1,14 @@
 #include "game/services/analytics/analytics.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <vector>
@@ -19,11 +21,15 @@ namespace {
 
 struct Event {
   std::string name;
-  std::string time;
+  char time[64];  // room for any year the formatter could write
 };
 
+// What the client keeps between flushes. The queue, the batch text and the file name are
+// reused, so a flush in play allocates nothing once they have grown.
 struct Client {
   std::vector<Event> queue;
+  std::string batch;
+  std::string folder, file;  // the data folder the file name was made for, and that name
   std::optional<std::string> endpoint;  // none: not yet read from the environment
   std::unique_ptr<BackgroundPoster> poster;
   bool posterResolved = false;
@@ -35,17 +41,15 @@ Client& C() {
   return client;
 }
 
-std::string UtcNow() {
+void UtcNow(char (&text)[64]) {
   using namespace std::chrono;
   auto now = system_clock::now();
   std::time_t seconds = system_clock::to_time_t(now);
   auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm utc{};
   gmtime_r(&seconds, &utc);
-  char text[64];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
                 utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
-  return text;
 }
 
 // Drawn from the system's entropy, not the game's seeded generator, so replays stay the same.
@@ -54,6 +58,35 @@ std::string DrawRunId() {
   char text[33];
   std::snprintf(text, sizeof text, "%08x%08x%08x%08x", entropy(), entropy(), entropy(), entropy());
   return text;
+}
+
+// A JSON string: quotes, backslashes and control characters escaped, the rest as it is.
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+// {"event":"…","time":"…","run":"…"} and a line break.
+void AppendLine(std::string& out, const Event& e) {
+  out += "{\"event\":";
+  AppendJsonString(out, e.name);
+  out += ",\"time\":";
+  AppendJsonString(out, e.time);
+  out += ",\"run\":";
+  AppendJsonString(out, Analytics::runId());
+  out += "}\n";
 }
 
 BackgroundPoster* Poster() {
@@ -65,11 +98,11 @@ BackgroundPoster* Poster() {
     c.endpoint = env ? env : "";
   }
   if (c.endpoint->empty()) return nullptr;
-  if (auto url = ParseHttpUrl(*c.endpoint)) {
-    c.poster = std::make_unique<BackgroundPoster>(std::move(*url), Analytics::kPostTimeoutMs);
+  if (auto why = CheckEndpointUrl(*c.endpoint)) {
+    engine::Debug::LogWarning("analytics: the endpoint cannot be used (" + *why + "); events are only written to " +
+                              Analytics::kFileName);
   } else {
-    engine::Debug::LogWarning(std::string("analytics: the endpoint is not an http://host[:port]/path URL; events are "
-                                          "only written to ") + Analytics::kFileName);
+    c.poster = std::make_unique<BackgroundPoster>(*c.endpoint, Analytics::kPostTimeoutMs);
   }
   return c.poster.get();
 }
@@ -81,13 +114,33 @@ void ReportPostFailures() {
                               Analytics::kFileName);
 }
 
-bool AppendToFile(const std::string& lines) {
-  auto path = engine::Application::persistentDataPath() / Analytics::kFileName;
-  std::ofstream out(path, std::ios::app | std::ios::binary);
-  if (out) out << lines << std::flush;
-  bool ok = static_cast<bool>(out);
+const std::string& FilePath() {
+  Client& c = C();
+  const std::string& folder = engine::Application::persistentDataPath().native();
+  if (c.file.empty() || folder != c.folder) {
+    c.folder = folder;
+    c.file = (engine::Application::persistentDataPath() / Analytics::kFileName).native();
+  }
+  return c.file;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool AppendToFile(std::string_view lines) {
+  const std::string& path = FilePath();
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  bool ok = fd >= 0 && WriteAll(fd, lines);
+  if (fd >= 0 && ::close(fd) != 0) ok = false;
   // One line when writing starts failing, not one per flush.
-  if (!ok && !C().writeFailing) engine::Debug::LogWarning("analytics: cannot append to " + path.string());
+  if (!ok && !C().writeFailing) engine::Debug::LogWarning("analytics: cannot append to " + path);
   C().writeFailing = !ok;
   return ok;
 }
@@ -99,19 +152,21 @@ void Analytics::SendEvent(const std::string& eventName) {
     engine::Debug::LogWarning("analytics: an event without a name was ignored");
     return;
   }
-  C().queue.push_back({eventName, UtcNow()});
+  Client& c = C();
+  if (c.queue.capacity() == 0) c.queue.reserve(kExpectedQueue);
+  c.queue.push_back({eventName, {}});
+  UtcNow(c.queue.back().time);
 }
 
 void Analytics::Flush() {
   Client& c = C();
   ReportPostFailures();
   if (c.queue.empty()) return;
-  std::string lines;
-  for (const Event& e : c.queue)
-    lines += nlohmann::ordered_json{{"event", e.name}, {"time", e.time}, {"run", runId()}}.dump() + '\n';
+  c.batch.clear();
+  for (const Event& e : c.queue) AppendLine(c.batch, e);
   c.queue.clear();
-  AppendToFile(lines);
-  if (BackgroundPoster* poster = Poster()) poster->Post(std::move(lines));
+  AppendToFile(c.batch);
+  if (BackgroundPoster* poster = Poster()) poster->Post(c.batch);
 }
 
 std::size_t Analytics::queuedCount() { return C().queue.size(); }
@@ -129,7 +184,7 @@ void Analytics::SetEndpoint(const std::string& url) {
 void Analytics::Shutdown() {
   Client& c = C();
   if (c.poster) {
-    c.poster->Finish();
+    c.poster->Finish(std::chrono::milliseconds(kShutdownWaitMs));
     ReportPostFailures();
     c.poster.reset();
   }

@@ -1,136 +1,113 @@
 #include "game/services/analytics/http_post.h"
 
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <curl/curl.h>
 
-#include <cctype>
-#include <cerrno>
-#include <charconv>
-#include <cstring>
+#include <mutex>
 
 namespace {
 
-bool IsHostChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; }
-bool IsPathChar(char c) { return static_cast<unsigned char>(c) > 0x20 && c != 0x7f; }
+// libcurl's global set-up, once per process, before the first handle.
+void InitCurl() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
 
-// Closes the socket whichever way a post ends.
-struct Socket {
-  int fd = -1;
-  ~Socket() {
-    if (fd >= 0) ::close(fd);
+// Reads the collector's answer only to throw it away.
+size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+struct EasyHandle {
+  CURL* handle = curl_easy_init();
+  curl_slist* headers = nullptr;
+  ~EasyHandle() {
+    curl_slist_free_all(headers);
+    if (handle) curl_easy_cleanup(handle);
   }
 };
 
-bool WaitFor(int fd, short events, int timeoutMs) {
-  pollfd p{fd, events, 0};
-  int r;
-  do r = ::poll(&p, 1, timeoutMs);
-  while (r < 0 && errno == EINTR);
-  return r > 0;
-}
-
-// Connects to the first address that answers within the time limit.
-std::optional<std::string> Connect(Socket& s, const HttpUrl& url, int timeoutMs) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  std::string port = std::to_string(url.port);
-  if (int rc = ::getaddrinfo(url.host.c_str(), port.c_str(), &hints, &found); rc != 0)
-    return std::string("cannot resolve ") + url.host + ": " + ::gai_strerror(rc);
-  std::string failure = "cannot connect to " + url.host + ":" + port;
-  for (addrinfo* a = found; a; a = a->ai_next) {
-    int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
-    if (fd < 0) continue;
-    int rc = ::connect(fd, a->ai_addr, a->ai_addrlen);
-    int err = rc == 0 ? 0 : errno;
-    if (err == EINPROGRESS && WaitFor(fd, POLLOUT, timeoutMs)) {
-      socklen_t len = sizeof err;
-      ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
-    } else if (err == EINPROGRESS) {
-      err = ETIMEDOUT;
-    }
-    if (err == 0) {
-      s.fd = fd;
-      break;
-    }
-    failure += std::string(": ") + std::strerror(err);
-    ::close(fd);
+struct UrlHandle {
+  CURLU* url = curl_url();
+  ~UrlHandle() { curl_url_cleanup(url); }
+  // The part, or none when the URL lacks it.
+  std::optional<std::string> Part(CURLUPart part) const {
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || !text) return std::nullopt;
+    std::string out = text;
+    curl_free(text);
+    return out;
   }
-  ::freeaddrinfo(found);
-  if (s.fd < 0) return failure;
-  return std::nullopt;
-}
+};
 
-std::optional<std::string> SendAll(const Socket& s, std::string_view data, int timeoutMs) {
-  while (!data.empty()) {
-    if (!WaitFor(s.fd, POLLOUT, timeoutMs)) return std::string("timed out sending");
-    ssize_t n = ::send(s.fd, data.data(), data.size(), MSG_NOSIGNAL);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) return std::string("send failed: ") + std::strerror(errno);
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return std::nullopt;
-}
-
-// Reads up to the end of the status line and checks for a 2xx code.
-std::optional<std::string> ReadStatus(const Socket& s, int timeoutMs) {
-  std::string head;
-  char buf[512];
-  while (head.find("\r\n") == std::string::npos && head.size() < 4096) {
-    if (!WaitFor(s.fd, POLLIN, timeoutMs)) return std::string("timed out waiting for the answer");
-    ssize_t n = ::recv(s.fd, buf, sizeof buf, 0);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) break;
-    head.append(buf, static_cast<std::size_t>(n));
-  }
-  std::string_view line(head);
-  line = line.substr(0, line.find("\r\n"));
-  int code = 0;
-  if (line.starts_with("HTTP/1.") && line.size() >= 12)
-    std::from_chars(line.data() + 9, line.data() + 12, code);
-  if (code >= 200 && code < 300) return std::nullopt;
-  if (code == 0) return std::string("no HTTP answer");
-  return "HTTP " + std::to_string(code);
+void Configure(CURL* h, const std::string& url, std::string_view body, curl_slist* headers, int timeoutMs) {
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(h, CURLOPT_POST, 1L);
+  curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
+  curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+  // Only the web's own protocols, for the URL and for every redirect.
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, HttpPoster::kMaxRedirects);
+  // A moved collector gets the batch again, not an empty GET.
+  curl_easy_setopt(h, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_301 | CURL_REDIR_POST_302));
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // no signals on a worker thread
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Discard);
+  curl_easy_setopt(h, CURLOPT_USERAGENT, "Shadeball");
 }
 
 }  // namespace
 
-std::optional<HttpUrl> ParseHttpUrl(std::string_view url) {
-  constexpr std::string_view scheme = "http://";
-  if (!url.starts_with(scheme)) return std::nullopt;
-  url.remove_prefix(scheme.size());
-  HttpUrl out;
-  std::size_t slash = url.find('/');
-  std::string_view authority = url.substr(0, slash);
-  if (slash != std::string_view::npos) out.path = std::string(url.substr(slash));
-  std::size_t colon = authority.find(':');
-  std::string_view host = authority.substr(0, colon);
-  if (host.empty() || host.size() > 253) return std::nullopt;
-  for (char c : host)
-    if (!IsHostChar(c)) return std::nullopt;
-  out.host = std::string(host);
-  if (colon != std::string_view::npos) {
-    std::string_view port = authority.substr(colon + 1);
-    auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), out.port);
-    if (port.empty() || ec != std::errc() || end != port.data() + port.size() || out.port < 1 || out.port > 65535)
-      return std::nullopt;
-  }
-  for (char c : out.path)
-    if (!IsPathChar(c)) return std::nullopt;
-  return out;
+std::optional<std::string> CheckEndpointUrl(std::string_view url) {
+  for (char c : url)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return "it contains spaces or control characters";
+  InitCurl();
+  UrlHandle parsed;
+  if (!parsed.url || curl_url_set(parsed.url, CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK)
+    return "it is not an absolute URL";
+  auto scheme = parsed.Part(CURLUPART_SCHEME);
+  if (scheme != "http" && scheme != "https") return "it is not an http:// or https:// URL";
+  auto host = parsed.Part(CURLUPART_HOST);
+  if (!host || host->empty()) return "it has no host";
+  if (parsed.Part(CURLUPART_USER) || parsed.Part(CURLUPART_PASSWORD)) return "it carries credentials";
+  return std::nullopt;
 }
 
-std::optional<std::string> HttpPost(const HttpUrl& url, std::string_view contentType, std::string_view body,
-                                    int timeoutMs) {
-  Socket s;
-  if (auto failure = Connect(s, url, timeoutMs)) return failure;
-  std::string request = "POST " + url.path + " HTTP/1.1\r\nHost: " + url.host + ":" + std::to_string(url.port) +
-                        "\r\nContent-Type: " + std::string(contentType) +
-                        "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
-  request += body;
-  if (auto failure = SendAll(s, request, timeoutMs)) return failure;
-  return ReadStatus(s, timeoutMs);
+HttpPoster::HttpPoster() {
+  InitCurl();
+  multi_ = curl_multi_init();
+}
+
+HttpPoster::~HttpPoster() { curl_multi_cleanup(static_cast<CURLM*>(multi_)); }
+
+void HttpPoster::Abort() {
+  aborted_ = true;
+  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+std::optional<std::string> HttpPoster::Post(const std::string& url, std::string_view contentType, std::string_view body,
+                                            int timeoutMs) {
+  CURLM* multi = static_cast<CURLM*>(multi_);
+  EasyHandle easy;
+  if (!multi || !easy.handle) return std::string("libcurl could not be set up");
+  easy.headers = curl_slist_append(nullptr, ("Content-Type: " + std::string(contentType)).c_str());
+  Configure(easy.handle, url, body, easy.headers, timeoutMs);
+  curl_multi_add_handle(multi, easy.handle);
+  int running = 1;
+  while (running && !aborted_) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+    if (running) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+    if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy.handle) result = msg->data.result;
+  curl_multi_remove_handle(multi, easy.handle);
+  if (aborted_ && running) return std::string("given up at shutdown");
+  if (result != CURLE_OK) return std::string(curl_easy_strerror(result));
+  long status = 0;
+  curl_easy_getinfo(easy.handle, CURLINFO_RESPONSE_CODE, &status);
+  if (status >= 200 && status < 300) return std::nullopt;
+  return "HTTP " + std::to_string(status);
 }

@@ -1,21 +1,36 @@
 #pragma once
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
 
-// A plain HTTP/1.1 POST, enough to hand analytics batches to a collector.
+// Posting analytics batches to a collector over HTTP or HTTPS, through libcurl: proxies from
+// the usual environment variables (http_proxy, https_proxy, no_proxy), redirects followed,
+// TLS peers verified.
 
-struct HttpUrl {
-  std::string host;
-  int port = 80;
-  std::string path = "/";
+// Why the URL cannot be an endpoint, or none when it can: an absolute http:// or https://
+// URL with a host, without credentials (they would sit in the environment in the clear) and
+// without spaces or control characters.
+std::optional<std::string> CheckEndpointUrl(std::string_view url);
+
+// One connection to a collector at a time; blocks, so it lives on a worker thread.
+class HttpPoster {
+ public:
+  HttpPoster();
+  ~HttpPoster();
+  HttpPoster(const HttpPoster&) = delete;
+  HttpPoster& operator=(const HttpPoster&) = delete;
+
+  // Posts `body` and waits for the answer, all within `timeoutMs`. Returns none on a 2xx
+  // answer, otherwise what went wrong.
+  std::optional<std::string> Post(const std::string& url, std::string_view contentType, std::string_view body,
+                                  int timeoutMs);
+  // From any thread: the post under way gives up at once, and so does every later one.
+  void Abort();
+
+  static constexpr long kMaxRedirects = 5;
+
+ private:
+  void* multi_;  // the libcurl multi handle, woken by Abort
+  std::atomic<bool> aborted_{false};
 };
-
-// Accepts only "http://host[:port][/path]" with a host of letters, digits, '.' and '-', a
-// port from 1 to 65535 and a path without spaces or control characters; none otherwise.
-std::optional<HttpUrl> ParseHttpUrl(std::string_view url);
-
-// Posts `body` and waits for the status line, each stage bounded by `timeoutMs`. Returns
-// none on a 2xx answer, otherwise what went wrong. Blocks: call it off the main thread.
-std::optional<std::string> HttpPost(const HttpUrl& url, std::string_view contentType, std::string_view body,
-                                    int timeoutMs);

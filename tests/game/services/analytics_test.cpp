@@ -6,8 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
+#include <cstdlib>
 #include <future>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -25,7 +28,7 @@ namespace {
 // so a test can show that the game never waits for it.
 class Collector {
  public:
-  explicit Collector(int status) : status_(status) {
+  explicit Collector(int status, std::string headers = "") : status_(status), headers_(std::move(headers)) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -67,12 +70,13 @@ class Collector {
       if (got.size() >= head + 4 + length) break;
     }
     release_.get_future().wait();
-    std::string answer = "HTTP/1.1 " + std::to_string(status_) + " X\r\nContent-Length: 0\r\n\r\n";
+    std::string answer = "HTTP/1.1 " + std::to_string(status_) + " X\r\n" + headers_ + "Content-Length: 0\r\n\r\n";
     ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
     ::close(client);
     request_.set_value(got);
   }
   int status_;
+  std::string headers_;  // more header lines of the answer, each ending in CRLF
   int fd_ = -1;
   int port_ = 0;
   bool released_ = false;
@@ -187,7 +191,7 @@ TEST_F(AnalyticsTest, FailedPostIsAWarningAndEventsStayInTheFile) {
   struct Case {
     int port;
     const char* expected;
-  } cases[] = {{failing.port(), "HTTP 500"}, {closedPort, "cannot connect"}};
+  } cases[] = {{failing.port(), "HTTP 500"}, {closedPort, "connect to server"}};
   for (const Case& c : cases) {
     engine::LogCapture log;
     Analytics::SetEndpoint("http://127.0.0.1:" + std::to_string(c.port) + "/");
@@ -200,48 +204,104 @@ TEST_F(AnalyticsTest, FailedPostIsAWarningAndEventsStayInTheFile) {
   EXPECT_EQ(ReadLines(file()).size(), 2u);
 }
 
-TEST_F(AnalyticsTest, EndpointThatIsNotPlainHttpIsIgnoredWithAWarning) {
-  Analytics::SetEndpoint("https://collector.example/in");
+TEST_F(AnalyticsTest, EndpointThatCannotBeUsedIsIgnoredWithAWarning) {
+  for (const char* url : {"ftp://collector.example/in", "collector.example/in", "http://user:secret@collector.example/"}) {
+    SCOPED_TRACE(url);
+    Analytics::SetEndpoint(url);
+    engine::LogCapture log;
+    Analytics::SendEvent("main_menu");
+    Analytics::Flush();
+    Analytics::SendEvent("main_menu");
+    Analytics::Flush();
+    EXPECT_EQ(log.CountContaining("analytics: the endpoint cannot be used"), 1);
+  }
+  EXPECT_EQ(ReadLines(file()).size(), 6u);
+}
+
+// A collector that moved is followed, and gets the batch itself again.
+TEST_F(AnalyticsTest, RedirectsAreFollowedWithTheBatch) {
+  for (int status : {307, 302}) {
+    SCOPED_TRACE(status);
+    Collector target(200);
+    target.Release();
+    Collector moved(status, "Location: http://127.0.0.1:" + std::to_string(target.port()) + "/new\r\n");
+    moved.Release();
+    Analytics::SetEndpoint("http://127.0.0.1:" + std::to_string(moved.port()) + "/old");
+    engine::LogCapture log;
+    std::size_t written = ReadFile(file()).size();
+    Analytics::SendEvent("game_exit");
+    Analytics::Flush();
+    std::string request = target.Request();
+    Analytics::Shutdown();
+    std::string batch = ReadFile(file()).substr(written);
+    EXPECT_TRUE(request.starts_with("POST /new HTTP/1.1\r\n")) << request;
+    EXPECT_TRUE(request.ends_with("\r\n\r\n" + batch)) << request;
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 0);
+  }
+}
+
+// The proxy named by the environment carries the post.
+TEST_F(AnalyticsTest, PostsGoThroughTheEnvironmentsProxy) {
+  Collector proxy(200);
+  proxy.Release();
+  std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.port());
+  const char* saved[] = {"http_proxy", "no_proxy", "NO_PROXY"};
+  std::vector<std::optional<std::string>> before;
+  for (const char* name : saved) before.push_back(std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt);
+  ::setenv("http_proxy", proxyUrl.c_str(), 1);
+  ::unsetenv("no_proxy");
+  ::unsetenv("NO_PROXY");
+  Analytics::SetEndpoint("http://collector.invalid/collect");
+  Analytics::SendEvent("game_started");
+  Analytics::Flush();
+  std::string request = proxy.Request();
+  Analytics::Shutdown();
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (before[i]) ::setenv(saved[i], before[i]->c_str(), 1);
+    else ::unsetenv(saved[i]);
+  }
+  EXPECT_TRUE(request.starts_with("POST http://collector.invalid/collect HTTP/1.1\r\n")) << request;
+}
+
+// A collector that never answers holds shutdown up for a second at most; the batches are in
+// the file all the same.
+TEST_F(AnalyticsTest, ShutdownWaitsAtMostOneSecondForUnsentBatches) {
+  Collector silent(200);
+  Analytics::SetEndpoint("http://127.0.0.1:" + std::to_string(silent.port()) + "/");
   engine::LogCapture log;
-  Analytics::SendEvent("main_menu");
-  Analytics::Flush();
-  Analytics::Flush();
-  Analytics::SendEvent("main_menu");
-  Analytics::Flush();
-  EXPECT_EQ(log.CountContaining("analytics: the endpoint is not"), 1);
+  for (const char* name : {"game_started", "game_finished"}) {
+    Analytics::SendEvent(name);
+    Analytics::Flush();
+  }
+  auto start = std::chrono::steady_clock::now();
+  Analytics::Shutdown();
+  auto waited = std::chrono::steady_clock::now() - start;
+  silent.Release();
+  EXPECT_LT(waited, std::chrono::milliseconds(Analytics::kShutdownWaitMs + 300));
+  EXPECT_EQ(log.CountContaining("2 batches were not posted before shutdown"), 1);
+  EXPECT_EQ(log.CountContaining("analytics: posting events failed"), 1);
   EXPECT_EQ(ReadLines(file()).size(), 2u);
 }
 
-TEST(HttpUrl, AcceptsOnlyPlainHttpWithASafeHostPortAndPath) {
+TEST(EndpointUrl, AcceptsHttpAndHttpsWithAHostAndNoCredentials) {
   struct Case {
     const char* url;
     bool ok;
-    const char* host;
-    int port;
-    const char* path;
   } cases[] = {
-      {"http://example.com", true, "example.com", 80, "/"},
-      {"http://127.0.0.1:8080/collect?k=v", true, "127.0.0.1", 8080, "/collect?k=v"},
-      {"http://collector-1.local:1/", true, "collector-1.local", 1, "/"},
-      {"https://example.com/", false, "", 0, ""},
-      {"ftp://example.com/", false, "", 0, ""},
-      {"http://", false, "", 0, ""},
-      {"http://:80/", false, "", 0, ""},
-      {"http://user:pw@example.com/", false, "", 0, ""},
-      {"http://example.com:0/", false, "", 0, ""},
-      {"http://example.com:65536/", false, "", 0, ""},
-      {"http://example.com:80x/", false, "", 0, ""},
-      {"http://example.com/a b", false, "", 0, ""},
-      {"http://example.com/a\r\nX-Injected: 1", false, "", 0, ""},
+      {"http://example.com", true},
+      {"https://collector.example:8443/in?k=v", true},
+      {"http://127.0.0.1:8080/collect", true},
+      {"HTTPS://EXAMPLE.COM/", true},
+      {"ftp://example.com/", false},
+      {"file:///etc/passwd", false},
+      {"example.com/collect", false},
+      {"http://", false},
+      {"http://user:pw@example.com/", false},
+      {"https://token@example.com/", false},
+      {"http://example.com/a b", false},
+      {"http://example.com/a\r\nX-Injected: 1", false},
   };
-  for (const Case& c : cases) {
-    auto url = ParseHttpUrl(c.url);
-    ASSERT_EQ(url.has_value(), c.ok) << c.url;
-    if (!url) continue;
-    EXPECT_EQ(url->host, c.host);
-    EXPECT_EQ(url->port, c.port);
-    EXPECT_EQ(url->path, c.path);
-  }
+  for (const Case& c : cases) EXPECT_EQ(!CheckEndpointUrl(c.url), c.ok) << c.url;
 }
 
 }  // namespace
