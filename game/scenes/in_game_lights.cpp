@@ -1,6 +1,7 @@
 #include "game/scenes/in_game_lights.h"
 
 #include "engine/core/game_object.h"
+#include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/source/lighting_source_2d.h"
 
 using engine::Color;
@@ -35,3 +36,5 @@ void BuildInGameLights(GameObject* field, GameObject* ball, GameObject* paddle1,
   AddLight(paddle1, "Paddle Light", kPaddleLightSize, kPlayer1LightColor);
   AddLight(paddle2, "Paddle Light", kPaddleLightSize, kPlayer2LightColor);
 }
+
+void AddLightBlocker(GameObject* go) { go->AddComponent<LightingCollider2D>(); }

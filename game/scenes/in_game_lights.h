@@ -8,3 +8,7 @@ class GameObject;
 // by the ball and a light at each paddle in its player's colour.
 void BuildInGameLights(engine::GameObject* field, engine::GameObject* ball, engine::GameObject* paddle1,
                        engine::GameObject* paddle2);
+
+// Makes an object with a 2D collider cast soft shadows into the lights; its own sprite (if it has
+// one on the same object) is its mask, so it stays lit where its shadow starts.
+void AddLightBlocker(engine::GameObject* go);

@@ -96,6 +96,7 @@ void BuildWalls(GameObject* field) {
     auto* box = wall->AddComponent<engine::BoxCollider2D>();
     box->SetSize({kFieldWidth + 2 * kGoalWidth, kWallThickness});
     box->SetSharedMaterial(kBouncy);
+    AddLightBlocker(wall);
     // The rail picture stretches along the wall; the collider keeps its own size.
     GameObject* rail = Place("Rail", {0, -side * kWallThickness / 2, 0}, wall);
     auto* r = Draw(rail, "Sprites/wall", kWallOrder);
@@ -122,6 +123,7 @@ GameObject* BuildBall(GameObject* field) {
   auto* circle = go->AddComponent<engine::CircleCollider2D>();
   circle->SetRadius(kBallRadius);
   circle->SetSharedMaterial(kBouncy);
+  AddLightBlocker(go);
   return go;
 }
 
@@ -134,6 +136,7 @@ GameObject* BuildPaddle(GameObject* field, bool isPlayer1, GameObject* ball) {
   auto* capsule = go->AddComponent<engine::CapsuleCollider2D>();
   capsule->SetSize(kPaddleSize);
   capsule->SetSharedMaterial(kBouncy);
+  AddLightBlocker(go);
   auto* paddle = go->AddComponent<Paddle>();
   paddle->isPlayer1 = isPlayer1;
   paddle->speed = kPlayerPaddleSpeed;  // the computer paddle sets its own at start
