@@ -35,22 +35,21 @@ float Rotation(const LightingCollider2D& id) { return id.transform()->eulerAngle
 void LightingBufferSprite::WithAtlas::Mask(LightingBuffer2D& buffer, LightingCollider2D& id, float z) {
   if (!CanMask(buffer, id)) return;
   LightingColliderShape& shape = id.shape;
-  engine::Sprite* atlasSprite = shape.GetAtlasSprite();
   // A copy on a page that was replaced counts as missing.
-  if (!atlasSprite || !SpriteAtlasManager::IsOnCurrentPage(atlasSprite)) {
-    atlasSprite = SpriteAtlasManager::RequestSprite(shape.originalSprite.get(), SpriteAtlasRequest::Type::WhiteMask);
+  if (!shape.atlasSprite || !SpriteAtlasManager::IsOnCurrentPage(shape.atlasSprite.get())) {
+    std::shared_ptr<engine::Sprite> atlasSprite =
+        SpriteAtlasManager::RequestSprite(shape.originalSprite.get(), SpriteAtlasRequest::Type::WhiteMask);
     if (!atlasSprite) {
       buffer.partiallyBatchedList_Collider.push_back({&id});
       return;
     }
-    shape.SetAtlasSprite(atlasSprite);
+    shape.SetAtlasSprite(std::move(atlasSprite));
   }
   const LightingSource2D& light = *buffer.lightSource;
   if (light.layerSetting.empty() || !light.layerSetting[0]) return;
   PlaceMask(buffer, id);
   VirtualSpriteRenderer& renderer = LightingBufferBase::spriteRenderer;
-  // The atlas owns its sprites: the record refers to this one without sharing its ownership.
-  renderer.sprite = std::shared_ptr<engine::Sprite>(std::shared_ptr<engine::Sprite>(), atlasSprite);
+  renderer.sprite = shape.atlasSprite;
   renderer.flipX = id.spriteRenderer->flipX;
   renderer.flipY = id.spriteRenderer->flipY;
   LightingGraphics::WithAtlas::DrawSprite(renderer, *light.layerSetting[0], id.maskMode, LightingBufferBase::p,

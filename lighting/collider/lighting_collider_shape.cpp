@@ -233,7 +233,6 @@ std::shared_ptr<CustomPhysicsShape> LightingColliderShape::GetPhysicsShape() {
 
 void LightingColliderShape::SetLightingCollider2D(LightingCollider2D* id) { lightingCollider2D = id; }
 
-void LightingColliderShape::SetAtlasSprite(engine::Sprite* sprite) { atlasSprite = sprite; }
 
 bool LightingColliderShape::IsEdgeCollider() const {
   return colliderType == ColliderType::Collider && colliderShape.edgeCollider2D;

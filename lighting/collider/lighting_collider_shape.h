@@ -32,7 +32,7 @@ class LightingColliderShape {
   std::shared_ptr<CustomPhysicsShape> customPhysicsShape;
   engine::Ref<LightingCollider2D> lightingCollider2D;
   std::shared_ptr<engine::Sprite> originalSprite;
-  engine::Ref<engine::Sprite> atlasSprite;  // owned by the atlas; none once its page is gone
+  std::shared_ptr<engine::Sprite> atlasSprite;  // its page may have been replaced since
 
   // Nulls mean none: no polygons for this source or type.
   const Polygon2DPtrList* GetPolygons_World_ColliderType(const engine::Transform& t,
@@ -58,8 +58,8 @@ class LightingColliderShape {
   void SetLightingCollider2D(LightingCollider2D* id);
   const std::shared_ptr<engine::Sprite>& GetOriginalSprite() const { return originalSprite; }
   void SetOriginalSprite(std::shared_ptr<engine::Sprite> sprite) { originalSprite = std::move(sprite); }
-  engine::Sprite* GetAtlasSprite() const { return atlasSprite.get(); }
-  void SetAtlasSprite(engine::Sprite* sprite);
+  const std::shared_ptr<engine::Sprite>& GetAtlasSprite() const { return atlasSprite; }
+  void SetAtlasSprite(std::shared_ptr<engine::Sprite> sprite) { atlasSprite = std::move(sprite); }
 
   // The per-source builders.
   const Polygon2DPtrList& GetPolygons_Collider_Local(const engine::Transform& t);

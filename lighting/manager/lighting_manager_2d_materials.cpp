@@ -33,7 +33,7 @@ const std::shared_ptr<engine::Sprite>& Sprite(std::shared_ptr<engine::Sprite>& m
 engine::Sprite* AtlasCopy(engine::Ref<engine::Sprite>& member, const std::shared_ptr<engine::Sprite>& original,
                           SpriteAtlasRequest::Type type) {
   if (!SpriteAtlasManager::IsOnCurrentPage(member.get()))
-    member = original ? SpriteAtlasManager::RequestSprite(original.get(), type) : nullptr;
+    member = original ? SpriteAtlasManager::RequestSprite(original.get(), type).get() : nullptr;
   return member.get();
 }
 
