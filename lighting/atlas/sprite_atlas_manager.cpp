@@ -138,7 +138,7 @@ bool SpriteAtlasManager::IsOnCurrentPage(const Sprite* atlasSprite) {
 
 std::shared_ptr<Sprite> SpriteAtlasManager::RequestSprite(const Sprite* originalSprite, Type type) {
   if (!originalSprite || !engine::Ref<const Sprite>(originalSprite)) return nullptr;
-  const Dictionary& dictionary = DictionaryFor(type);
+  const Dictionary& dictionary = StoreFor(type).dictionary;
   if (auto it = dictionary.find(originalSprite->GetInstanceID());
       it != dictionary.end() && IsOnCurrentPage(it->second.get()))
     return it->second;
@@ -154,7 +154,7 @@ std::shared_ptr<Sprite> SpriteAtlasManager::RequestAccess(const Sprite* original
 
 std::shared_ptr<Sprite> SpriteAtlasManager::Access(const Sprite* originalSprite, Type type) {
   if (!originalSprite || !engine::Ref<const Sprite>(originalSprite)) return nullptr;
-  Dictionary& dictionary = DictionaryFor(type);
+  Dictionary& dictionary = StoreFor(type).dictionary;
   const int id = originalSprite->GetInstanceID();
   auto it = dictionary.find(id);
   if (it != dictionary.end() && IsOnCurrentPage(it->second.get())) return it->second;
@@ -179,11 +179,11 @@ std::shared_ptr<Sprite> SpriteAtlasManager::AddSprite(const Sprite& sprite, Type
 }
 
 std::shared_ptr<Sprite> SpriteAtlasManager::DefaultScale::GenerateSprite(const Sprite& sprite, Type type) {
-  return Place(sprite, type, 1, ListFor(type));
+  return Place(sprite, type, 1, StoreFor(type).list);
 }
 
 std::shared_ptr<Sprite> SpriteAtlasManager::SmallScale::GenerateSprite(const Sprite& sprite, Type type) {
-  return Place(sprite, type, 2, ListFor(type));
+  return Place(sprite, type, 2, StoreFor(type).list);
 }
 
 void SpriteAtlasManager::PreloadSprites() {
@@ -210,26 +210,14 @@ std::shared_ptr<engine::Texture2D> SpriteAtlasManager::GetTextureFromSprite(cons
   return copy;
 }
 
-SpriteAtlasManager::Dictionary& SpriteAtlasManager::DictionaryFor(Type type) {
+SpriteAtlasManager::Store SpriteAtlasManager::StoreFor(Type type) {
   switch (type) {
     case Type::WhiteMask:
-      return spriteDictionaryWhiteMask;
+      return {spriteDictionaryWhiteMask, spriteListWhiteMask};
     case Type::BlackMask:
-      return spriteDictionaryBlackMask;
+      return {spriteDictionaryBlackMask, spriteListBlackMask};
     case Type::Normal:
       break;
   }
-  return spriteDictionaryDefault;
-}
-
-SpriteAtlasManager::SpriteList& SpriteAtlasManager::ListFor(Type type) {
-  switch (type) {
-    case Type::WhiteMask:
-      return spriteListWhiteMask;
-    case Type::BlackMask:
-      return spriteListBlackMask;
-    case Type::Normal:
-      break;
-  }
-  return spriteListDefault;
+  return {spriteDictionaryDefault, spriteListDefault};
 }

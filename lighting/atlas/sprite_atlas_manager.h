@@ -62,6 +62,10 @@ class SpriteAtlasManager {
   static std::shared_ptr<engine::Sprite> AddSprite(const engine::Sprite& sprite, Type type);
   // RequestAccess without the page upload (batched by the callers).
   static std::shared_ptr<engine::Sprite> Access(const engine::Sprite* originalSprite, Type type);
-  static Dictionary& DictionaryFor(Type type);
-  static SpriteList& ListFor(Type type);
+  // The map and the list of one treatment.
+  struct Store {
+    Dictionary& dictionary;
+    SpriteList& list;
+  };
+  static Store StoreFor(Type type);
 };
