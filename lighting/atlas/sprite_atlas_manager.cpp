@@ -120,10 +120,7 @@ void SpriteAtlasManager::Initialize() {
   PreloadSprites();
 }
 
-void SpriteAtlasManager::Update() {
-  SpriteAtlasRequest::Update();
-  if (atlasPage) atlasPage->Upload();
-}
+void SpriteAtlasManager::Update() { SpriteAtlasRequest::Update(); }
 
 SpriteAtlasTexture* SpriteAtlasManager::GetAtlasPage() {
   if (!atlasPage) atlasPage = std::make_unique<SpriteAtlasTexture>();

@@ -32,7 +32,7 @@ class SpriteAtlasManager {
   // A fresh, cleared page; forgets every mapping and queued request; preloads the folders
   // named in the atlas settings.
   static void Initialize();
-  // Serves the queued requests and uploads the page once.
+  // Serves the queued requests (SpriteAtlasRequest::Update).
   static void Update();
 
   // The atlas copy if it exists on the current page, else none (the request is queued).

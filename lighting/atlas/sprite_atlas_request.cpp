@@ -21,4 +21,6 @@ void SpriteAtlasRequest::Update() {
     LightingDebug::atlasTimer += static_cast<float>(engine::Time::realtimeSinceStartupAsDouble() - start);
   }
   requestList.clear();
+  // One upload for everything placed.
+  if (SpriteAtlasManager::atlasPage) SpriteAtlasManager::atlasPage->Upload();
 }

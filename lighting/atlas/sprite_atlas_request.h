@@ -21,6 +21,7 @@ class SpriteAtlasRequest {
   // is reserved once and reused, so queueing in a steady frame allocates nothing.
   static std::vector<SpriteAtlasRequest> requestList;
 
-  // Places every queued sprite (its cost goes to LightingDebug::atlasTimer), then empties the queue.
+  // Places every queued sprite (its cost goes to LightingDebug::atlasTimer), empties the queue
+  // and uploads the page once.
   static void Update();
 };
