@@ -113,8 +113,9 @@ void GL::Color(const engine::Color& c) { S().next.color = c; }
 void GL::Vertex3(float x, float y, float z) {
   auto& s = S();
   if (!s.open) return;
-  s.next.position = {x, y, z};
-  s.batch.push_back(s.next);
+  // Built in place from its parts: copying a whole vertex just written piecewise would stall
+  // on store forwarding, and this runs for every vertex of every batch.
+  s.batch.emplace_back(Vector3{x, y, z}, s.next.texCoord, s.next.color);
 }
 
 bool GL::inBatch() { return S().open; }

@@ -30,6 +30,9 @@ class LightingBufferLayer {
   static bool Prepare(LightingBuffer2D& buffer, const LayerSetting& layer);
   // Whether the layer is drawn with the atlas variant: the atlas is on and has a page.
   static bool UseAtlas();
+  // The mask material of a collider: black for an invisible mask, or below the light (lower
+  // y) with the InvisibleBellow effect; else white.
+  static engine::Material* MaskMaterial(const LightingCollider2D& id);
 
  protected:
   static inline engine::Material* atlasMaterial = nullptr;
@@ -39,8 +42,6 @@ class LightingBufferLayer {
   static void EndBatch();
   static bool OnCollisionLayer(const LightingCollider2D& id);
   static bool OnMaskLayer(const LightingCollider2D& id);
-  // Black for an invisible mask, or below the light with the InvisibleBellow effect; else white.
-  static engine::Material* MaskMaterial(const LightingCollider2D& id);
 
   // The shadow of a collider by its collider type (the default order).
   static void ColliderShadow(LightingBuffer2D& buffer, LightingCollider2D& id);

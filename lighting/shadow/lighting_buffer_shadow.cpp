@@ -48,11 +48,13 @@ inline void Place(Vector2D& out, const Vector2D& v, const Vector2D& offset, engi
 // atan2(0, 0) = 0: +x.
 struct Direction {
   double x = 1, y = 0;
+  Direction() = default;
   explicit Direction(const Vector2D& p) {
     const double r = std::sqrt(p.x * p.x + p.y * p.y);
     if (r > 0) {
-      x = p.x / r;
-      y = p.y / r;
+      const double inverse = 1 / r;
+      x = p.x * inverse;
+      y = p.y * inverse;
     }
   }
 };
@@ -62,28 +64,58 @@ inline void Pushed(Vector2D& out, const Vector2D& from, double dx, double dy, do
   out.y = from.y + dy * distance;
 }
 
-// The points of one edge: vC, vD (its ends), vA, vB (their far points); with outer the wedge
-// points pA (A's direction turned towards smaller angles) and pB (B's towards larger ones);
-// with middle the far point mA of the edge's midpoint.
-void EdgePoints(const Pair2D& edge, const Vector2D& offset, engine::Vector2 scale, const Projection& projection,
-                bool outer, bool middle) {
-  Place(Shadow::vC, *edge.A, offset, scale);
-  Place(Shadow::vD, *edge.B, offset, scale);
-  const double d = projection.distance;
-  const Direction a(Shadow::vC), b(Shadow::vD);
-  Pushed(Shadow::vA, Shadow::vC, a.x, a.y, d);
-  Pushed(Shadow::vB, Shadow::vD, b.x, b.y, d);
-  if (outer) {
-    const double c = projection.cosOcclusion, s = projection.sinOcclusion;
-    Pushed(Shadow::pA, Shadow::vC, a.x * c + a.y * s, a.y * c - a.x * s, d);
-    Pushed(Shadow::pB, Shadow::vD, b.x * c - b.y * s, b.y * c + b.x * s, d);
+// One end of an edge in light space, with its direction from the light.
+struct End {
+  const Vector2D* source = nullptr;
+  Vector2D at;
+  Direction direction;
+  void Set(const Vector2D& v, const Vector2D& offset, engine::Vector2 scale) {
+    source = &v;
+    Place(at, v, offset, scale);
+    direction = Direction(at);
   }
-  if (middle) {
-    const Vector2D m((Shadow::vC.x + Shadow::vD.x) * 0.5, (Shadow::vC.y + Shadow::vD.y) * 0.5);
-    const Direction md(m);
-    Pushed(Shadow::mA, m, md.x, md.y, d);
+};
+
+// The edges of one list in order. Consecutive edges of an outline share their points, so the
+// end of one edge is carried over as the start of the next instead of being placed again.
+class EdgeWalk {
+ public:
+  EdgeWalk(const Vector2D& offset, engine::Vector2 scale) : offset_(offset), scale_(scale) {}
+
+  // The points of the edge: vC, vD (its ends), vA, vB (their far points); with outer the
+  // wedge points pA (A's direction turned towards smaller angles) and pB (B's towards larger
+  // ones); with middle the far point mA of the edge's midpoint.
+  void Points(const Pair2D& edge, const Projection& projection, bool outer, bool middle) {
+    if (edge.A.get() == b_.source) {
+      a_ = b_;
+    } else {
+      a_.Set(*edge.A, offset_, scale_);
+    }
+    b_.Set(*edge.B, offset_, scale_);
+    const double d = projection.distance;
+    const Direction& a = a_.direction;
+    const Direction& b = b_.direction;
+    Shadow::vC = a_.at;
+    Shadow::vD = b_.at;
+    Pushed(Shadow::vA, a_.at, a.x, a.y, d);
+    Pushed(Shadow::vB, b_.at, b.x, b.y, d);
+    if (outer) {
+      const double c = projection.cosOcclusion, s = projection.sinOcclusion;
+      Pushed(Shadow::pA, a_.at, a.x * c + a.y * s, a.y * c - a.x * s, d);
+      Pushed(Shadow::pB, b_.at, b.x * c - b.y * s, b.y * c + b.x * s, d);
+    }
+    if (middle) {
+      const Vector2D m((a_.at.x + b_.at.x) * 0.5, (a_.at.y + b_.at.y) * 0.5);
+      const Direction md(m);
+      Pushed(Shadow::mA, m, md.x, md.y, d);
+    }
   }
-}
+
+ private:
+  const Vector2D& offset_;
+  engine::Vector2 scale_;
+  End a_, b_;
+};
 
 // Calls cast(pairList) for every polygon that casts: up to the shorter of the two lists (a
 // polygon without an edge list, or an edge list without a polygon, casts nothing), leaving
@@ -176,15 +208,17 @@ void LightingBufferShadow::Draw(const LightingBuffer2D& buffer, const Polygon2DP
   ForEachCaster(polygons, polygonPairs, [&](const Pair2DList& pairList) {
     if (penumbra) {
       GL::Color(engine::Color{1, 1, 1, 1});
+      EdgeWalk wedges(offset, scale);
       for (const Pair2D& edge : pairList) {
-        EdgePoints(edge, offset, scale, projection, true, false);
+        wedges.Points(edge, projection, true, false);
         EmitWedges(z);
       }
     }
     GL::Color(engine::Color{0, 0, 0, 1});
     GL::TexCoord2(Max2DMatrix::c_x, Max2DMatrix::c_y);
+    EdgeWalk fills(offset, scale);
     for (const Pair2D& edge : pairList) {
-      EdgePoints(edge, offset, scale, projection, false, highQuality);
+      fills.Points(edge, projection, false, highQuality);
       EmitFill(highQuality, z);
     }
   });
@@ -202,12 +236,14 @@ void LightingBufferShadow::LWRP::Draw(const LightingBuffer2D& buffer, const Poly
   if (polygons.empty()) return;
   const Projection projection(distance, buffer.lightSource->occlusionSize);
   ForEachCaster(polygons, polygonPairs, [&](const Pair2DList& pairList) {
+    EdgeWalk wedges(offset, scale);
     for (const Pair2D& edge : pairList) {
-      EdgePoints(edge, offset, scale, projection, true, false);
+      wedges.Points(edge, projection, true, false);
       AppendWedges(shadowRenderer);
     }
+    EdgeWalk fills(offset, scale);
     for (const Pair2D& edge : pairList) {
-      EdgePoints(edge, offset, scale, projection, false, false);
+      fills.Points(edge, projection, false, false);
       AppendFill(shadowRenderer);
     }
   });

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/object.h"
 #include "engine/core/rect.h"
 #include "engine/core/vector.h"
 #include "lighting/geometry/pair2d.h"

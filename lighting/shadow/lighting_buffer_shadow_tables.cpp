@@ -46,11 +46,12 @@ void LightingBufferShadow::FillTable::Calculate() {
 }
 
 void LightingBufferShadow::PenumbraTable::Calculate() {
-  sprite = LightingManager2D::Get()->materials.GetAtlasPenumbraSprite();
-  if (!sprite || !sprite->texture()) return;
+  engine::Sprite* atlasSprite = LightingManager2D::Get()->materials.GetAtlasPenumbraSprite();
+  sprite = atlasSprite;
+  if (!atlasSprite || !atlasSprite->texture()) return;
   const SpriteAtlasTexture* page = SpriteAtlasManager::GetAtlasPage();
   if (!page) return;
-  uvRect = TextureRect(*sprite);
+  uvRect = TextureRect(*atlasSprite);
   uvRect.width += uvRect.x;
   uvRect.height += uvRect.y;
   // Keep the page's neighbouring sprites out of the wedge: half the page's texel count.

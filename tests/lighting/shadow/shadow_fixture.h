@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/resources.h"
 #include "engine/core/transform.h"
 #include "engine/render/gl.h"
 #include "lighting/buffer/lighting_buffer_2d.h"
@@ -40,7 +41,8 @@ class ShadowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test_support::ResetWorld();
-    savedCommon = Lighting2D::commonSettings;
+    Lighting2D::ResetToDefaults();
+    engine::Resources::SetRoot(SHADEBALL_ASSETS_DIR);
     light = engine::GameObject::Create("Light")->AddComponent<LightingSource2D>();
     light->lightSize = 10;
     light->occlusionSize = 15;
@@ -54,7 +56,7 @@ class ShadowTest : public ::testing::Test {
     LightingBufferShadow::FillWhite.highQuality = true;
   }
   void TearDown() override {
-    Lighting2D::commonSettings = savedCommon;
+    Lighting2D::ResetToDefaults();
     test_support::ResetWorld();
   }
 
@@ -65,7 +67,6 @@ class ShadowTest : public ::testing::Test {
     LightingBufferShadow::Draw(*buffer, caster.polygons, caster.pairs, Distance(), z, offset, scale);
   }
 
-  Lighting2D::CommonSettings savedCommon;
   LightingSource2D* light = nullptr;
   LightingBuffer2D* buffer = nullptr;
 };
