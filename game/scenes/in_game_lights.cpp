@@ -1,6 +1,7 @@
 #include "game/scenes/in_game_lights.h"
 
 #include "engine/core/game_object.h"
+#include "game/gameplay/light_flicker.h"
 #include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/source/lighting_source_2d.h"
 
@@ -31,7 +32,8 @@ LightingSource2D* AddLight(GameObject* parent, const char* name, float size, Col
 }  // namespace
 
 void BuildInGameLights(GameObject* field, GameObject* ball, GameObject* paddle1, GameObject* paddle2) {
-  AddLight(field, "Court Light", kCourtLightSize, kCourtLightColor);
+  LightingSource2D* court = AddLight(field, "Court Light", kCourtLightSize, kCourtLightColor);
+  court->gameObject()->AddComponent<LightFlicker>();
   AddLight(ball, "Ball Light", kBallLightSize, kBallLightColor);
   AddLight(paddle1, "Paddle Light", kPaddleLightSize, kPlayer1LightColor);
   AddLight(paddle2, "Paddle Light", kPaddleLightSize, kPlayer2LightColor);
