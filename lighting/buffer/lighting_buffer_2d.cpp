@@ -7,10 +7,13 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl.h"
 #include "engine/render/render_texture.h"
+#include "lighting/buffer/lighting_buffer_default.h"
+#include "lighting/buffer/lighting_buffer_sorted.h"
 #include "lighting/buffer/lighting_main_buffer_2d.h"
 #include "lighting/debug/lighting_debug.h"
 #include "lighting/manager/lighting_manager_2d.h"
 #include "lighting/settings/lighting2d.h"
+#include "lighting/shadow/lighting_buffer_shadow.h"
 #include "lighting/source/lighting_source_2d.h"
 #include "lighting/source/lighting_source_texture.h"
 
@@ -95,6 +98,9 @@ void LightingBuffer2D::OnPostRender() {
   LightingSource2D* light = lightSource.get();
   if (Lighting2D::renderingPipeline == RenderingPipeline::Standard && light && !free) {
     Place();
+    LightingBufferShadow::FillWhite.Calculate();
+    LightingBufferShadow::Penumbra.Calculate();
+    LightingBufferShadow::Setup::Calculate(*this);
     engine::GL::PushMatrix();
     if (light->enableCollisions) DrawLayers();
     LightingSourceTexture::Draw(*this);
@@ -105,7 +111,20 @@ void LightingBuffer2D::OnPostRender() {
   if (camera) camera->SetEnabled(false);
 }
 
+void LightingBuffer2D::Default::Draw(LightingBuffer2D& buffer, const LayerSetting& layer) {
+  LightingBufferDefault::Draw(buffer, layer);
+}
+
+void LightingBuffer2D::Sorted::Draw(LightingBuffer2D& buffer, const LayerSetting& layer) {
+  LightingBufferSorted::Draw(buffer, layer);
+}
+
 void LightingBuffer2D::DrawLayers() {
-  // The shadow and mask passes of each layer join here once they exist; until then the
-  // buffer shows the light sprite alone.
+  for (const auto& layer : lightSource->layerSetting) {
+    if (!layer) continue;
+    if (layer->renderingOrder == LightingLayerOrder::Default)
+      Default::Draw(*this, *layer);
+    else
+      Sorted::Draw(*this, *layer);
+  }
 }

@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "lighting/buffer/partially_batched.h"
+#include "lighting/source/layer_setting.h"
 
 namespace engine {
 class Camera;
@@ -45,6 +46,14 @@ class LightingBuffer2D : public engine::Behaviour {
   void LateUpdate() override;
   // The redraw: shadows and masks of each layer, then the light sprite; the camera goes off.
   void OnPostRender() override;
+
+  // The two drawing orders of one layer.
+  struct Default {
+    static void Draw(LightingBuffer2D& buffer, const LayerSetting& layer);
+  };
+  struct Sorted {
+    static void Draw(LightingBuffer2D& buffer, const LayerSetting& layer);
+  };
 
  private:
   static std::vector<LightingBuffer2D*>& Registry();

@@ -10,6 +10,7 @@
 #include "engine/render/texture.h"
 #include "lighting/buffer/fbo_manager.h"
 #include "lighting/buffer/lighting_buffer_2d.h"
+#include "lighting/collider/light_collision_events.h"
 #include "lighting/manager/lighting_manager_2d.h"
 #include "lighting/settings/lighting_render.h"
 
@@ -71,6 +72,7 @@ void LightingSource2D::Update() {
     UpdateBuffer(disableEngine);
   else
     ReleaseBuffer();
+  if (eventHandling) LightCollisionEvents::Update(*this);
 }
 
 void LightingSource2D::UpdateBuffer(bool disableEngine) {
