@@ -68,6 +68,7 @@ void SettingsManager::ToggleFullscreen() {
 }
 
 void SettingsManager::Update() {
+  if (instance.get() != this) return;  // a copy on its way out does not toggle twice
   using engine::Input;
   using engine::KeyCode;
   bool alt = Input::GetKey(KeyCode::LeftAlt) || Input::GetKey(KeyCode::RightAlt);

@@ -189,6 +189,25 @@ TEST_F(NavigationTest, HeldMoveRepeatsAfterADelayInRealTime) {
   }
 }
 
+// After IgnoreHeldMove a direction held (even one that changes) moves nothing until every
+// direction is let go; the next press moves again.
+TEST_F(NavigationTest, IgnoredHeldMoveWaitsForTheRelease) {
+  es->Process(Move(0, -1));
+  ASSERT_EQ(selected(), middle->gameObject());
+  es->IgnoreHeldMove();
+  struct Step {
+    float time;
+    Vector2 move;
+    Button* expect;
+  } steps[] = {{0.1f, {0, -1}, middle}, {0.9f, {0, -1}, middle}, {1.0f, {0, 1}, middle},
+               {1.1f, {0, 0}, middle},  {1.2f, {0, -1}, bottom}};
+  for (const Step& s : steps) {
+    Time::unscaledTime = s.time;
+    es->Process(Move(s.move.x, s.move.y));
+    EXPECT_EQ(selected(), s.expect->gameObject()) << s.time;
+  }
+}
+
 TEST_F(NavigationTest, SubmitClicksTheSelectedButtonOnly) {
   es->Process(Move(0, -1));
   es->Process(Submit());
