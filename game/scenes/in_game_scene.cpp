@@ -58,6 +58,7 @@ constexpr float kPlayerPaddleSpeed = 9.0f;
 // The computer's paddle stops a little short of the walls: a well-aimed ball along a wall
 // beats it.
 constexpr float kComputerBoundY = 3.0f;
+constexpr float kFollowWallGap = 0.02f;
 // Much heavier than the ball, which then barely nudges a paddle it hits.
 constexpr float kPaddleMass = 50.0f;
 constexpr float kBallMass = 0.05f;
@@ -141,7 +142,9 @@ GameObject* BuildPaddle(GameObject* field, bool isPlayer1, GameObject* ball) {
   paddle->isPlayer1 = isPlayer1;
   paddle->speed = kPlayerPaddleSpeed;  // the computer paddle sets its own at start
   paddle->boundY = kComputerBoundY;
-  paddle->followBoundY = kFieldHalfHeight - kPaddleSize.y / 2;
+  // Just short of the wall: a paddle placed against it would be pushed back by the physics and
+  // put there again every frame, and each of those moves redraws the lights near it.
+  paddle->followBoundY = kFieldHalfHeight - kPaddleSize.y / 2 - kFollowWallGap;
   // Paddles move only up and down; the walls stop them.
   paddle->rb = Body(go, kPaddleMass, engine::RigidbodyConstraints2D::FreezePositionX |
                                          engine::RigidbodyConstraints2D::FreezeRotation);

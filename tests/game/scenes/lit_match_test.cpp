@@ -1,0 +1,92 @@
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../gameplay/in_game_fixture.h"
+#include "engine/platform/graphics_device.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "lighting/buffer/lighting_buffer_2d.h"
+#include "lighting/collider/lighting_collider_2d.h"
+#include "lighting/manager/lighting_manager_2d.h"
+#include "lighting/settings/lighting2d.h"
+#include "lighting/source/lighting_source_2d.h"
+
+namespace {
+
+// After every update of a frame: whether the light's buffer is drawn this frame, and whether a
+// light-blocking object that moved in this frame or the one before stood within its reach.
+class RedrawProbe : public engine::Behaviour {
+ public:
+  LightingSource2D* light = nullptr;
+  int frames = 0, redraws = 0, redrawsWithoutMovingCaster = 0;
+
+  void LateUpdate() override {
+    ++frames;
+    const bool casterNear = CasterMovedNear();
+    const bool redrawn = light->buffer && light->buffer->bufferCamera && light->buffer->bufferCamera->enabled();
+    if (redrawn) ++redraws;
+    if (redrawn && !casterNear && !casterNearBefore_ && frames > 2) ++redrawsWithoutMovingCaster;
+    casterNearBefore_ = casterNear;
+  }
+
+ private:
+  bool CasterMovedNear() const {
+    const engine::Vector3 l = light->transform()->position();
+    for (LightingCollider2D* c : LightingCollider2D::GetList()) {
+      if (!c->movement.moved) continue;
+      const engine::Vector2 p = c->Position2D();
+      const float reach = c->shape.GetFrustumDistance(*c->transform()) + light->lightSize;
+      if (std::hypot(p.x - l.x, p.y - l.y) < reach + 0.5f) return true;  // the ball's step in a frame
+    }
+    return false;
+  }
+  bool casterNearBefore_ = true;
+};
+
+class LitMatchTest : public InGameTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(engine::GraphicsDevice::InitHeadless(160, 90));
+    InGameTest::SetUp();
+    engine::Graphics::Install();
+    // Small light buffers keep the test quick; the settings stay (no profile applied).
+    Lighting2D::ResetToDefaults();
+    Lighting2D::lightingSourceSettings.fixedLightTextureSize = LightingSourceTextureSize::px128;
+    LightingManager2D::initialized = true;
+  }
+  void TearDown() override {
+    InGameTest::TearDown();
+    engine::Graphics::Uninstall();
+    Lighting2D::ResetToDefaults();
+    LightingManager2D::initialized = false;
+  }
+};
+
+TEST_F(LitMatchTest, TheBallThePaddlesAndTheWallsBlockLightAndTheGoalsDoNot) {
+  Load(GameMode::SINGLEPLAYER);
+  for (const char* name : {"Ball", "Paddle Player 1", "Paddle Player 2", "Wall Top", "Wall Bottom"})
+    EXPECT_NE(Find(name)->GetComponent<LightingCollider2D>(), nullptr) << name;
+  for (const char* name : {"Goal Player 1", "Goal Player 2"})
+    EXPECT_EQ(Find(name)->GetComponent<LightingCollider2D>(), nullptr) << name;
+}
+
+// Player one stands still: its paddle's light is drawn again only while the ball passes near it.
+TEST_F(LitMatchTest, ALightWithoutAMovingCasterInReachIsNotRedrawn) {
+  Load(GameMode::SINGLEPLAYER);
+  std::map<std::string, RedrawProbe*> probes;
+  for (LightingSource2D* light : LightingSource2D::GetList()) {
+    auto* probe = light->gameObject()->AddComponent<RedrawProbe>();
+    probe->light = light;
+    probes[light->transform()->parent()->gameObject()->name] = probe;
+  }
+  RunFrames(300);
+  const RedrawProbe* idle = probes.at("Paddle Player 1");
+  EXPECT_EQ(idle->frames, 300);
+  EXPECT_EQ(idle->redrawsWithoutMovingCaster, 0);
+  // The ball's own light goes with it and is drawn whenever it moves.
+  EXPECT_LT(idle->redraws * 3, probes.at("Ball")->redraws) << idle->redraws;
+}
+
+}  // namespace
