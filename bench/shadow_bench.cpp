@@ -1,17 +1,28 @@
-// CPU cost of the soft-shadow pass: per shadow edge (penumbra wedges and the high-quality fill
-// on), streamed into an open batch, and allocations in steady state (counter "allocs").
+// The soft-shadow pass: CPU cost per shadow edge (penumbra wedges and the high-quality fill on)
+// streamed into an open batch, and a whole light-buffer redraw of 100 boxes on the headless
+// context (drawing order, shadow pass, light sprite, rasterised). Allocations in steady state
+// are counted ("allocs") and must be zero.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <cmath>
 #include <random>
 
 #include "allocation_counter.h"
 #include "engine/core/game_object.h"
+#include "engine/core/player_loop.h"
+#include "engine/core/resources.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/platform/graphics_device.h"
+#include "engine/render/camera.h"
 #include "engine/render/gl.h"
 #include "lighting/buffer/lighting_buffer_2d.h"
+#include "lighting/collider/lighting_collider_2d.h"
+#include "lighting/debug/lighting_debug.h"
 #include "lighting/geometry/pair2d.h"
 #include "lighting/geometry/polygon2d.h"
+#include "lighting/manager/lighting_manager_2d.h"
 #include "lighting/settings/lighting2d.h"
 #include "lighting/shadow/lighting_buffer_shadow.h"
 #include "lighting/source/lighting_source_2d.h"
@@ -31,7 +42,8 @@ struct Boxes {
     for (int i = 0; i < count; ++i) {
       const double x = place(random), y = place(random);
       auto box = std::make_shared<Polygon2D>();
-      for (auto [dx, dy] : {std::pair{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}}) box->AddPoint(NewPoint(x + dx, y + dy));
+      for (auto [dx, dy] : {std::pair{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}})
+        box->AddPoint(NewPoint(x + dx, y + dy));
       pairs.push_back(Pair2D::GetList(box->pointsList));
       polygons.push_back(std::move(box));
     }
@@ -67,5 +79,61 @@ void ShadowEdge(benchmark::State& state) {
   engine::World::Clear();
 }
 BENCHMARK(ShadowEdge);
+
+// One light of size 10 in the middle of a 40 x 22.5 world seen by the main camera, and 100 unit
+// boxes placed like the lighting benchmark's casters; the light's buffer is redrawn again and
+// again with everything standing still.
+void BufferRedraw100Boxes(benchmark::State& state) {
+  if (!engine::GraphicsDevice::InitHeadless(1280, 720)) {
+    state.SkipWithError("no headless OpenGL context");
+    return;
+  }
+  engine::Resources::SetRoot(SHADEBALL_ASSETS_DIR);
+  engine::World::Clear();
+  Lighting2D::ResetToDefaults();
+  auto* cameraObject = engine::GameObject::Create("Main Camera");
+  cameraObject->tag = "MainCamera";
+  cameraObject->transform()->SetPosition({20, 11.25f, -10});
+  cameraObject->AddComponent<engine::Camera>()->orthographicSize = 11.25f;
+  LightingManager2D::Get();
+  auto* lightObject = engine::GameObject::Create("Light");
+  lightObject->transform()->SetPosition({20, 11.25f, 0});
+  auto* light = lightObject->AddComponent<LightingSource2D>();
+  light->lightSize = 10;
+  std::mt19937 random(1);
+  auto u = [&] { return random() / 4294967296.0; };
+  for (int placed = 0; placed < 100;) {
+    const double x = 0.5 + u() * 39, y = 0.5 + u() * 21.5;
+    if (std::fabs(x - 20) < 1.5 && std::fabs(y - 11.25) < 1.5) continue;
+    auto* box = engine::GameObject::Create("Box");
+    box->transform()->SetPosition({static_cast<float>(x), static_cast<float>(y), 0});
+    box->AddComponent<engine::BoxCollider2D>();
+    box->AddComponent<LightingCollider2D>()->shape.maskType = MaskType::None;
+    ++placed;
+  }
+  for (int frame = 0; frame < 3; ++frame) engine::PlayerLoop::RunFrame();  // buffer, atlas copies
+  LightingBuffer2D* buffer = light->buffer.get();
+  engine::Camera* camera = buffer ? buffer->bufferCamera.get() : nullptr;
+  if (!camera) {
+    state.SkipWithError("the light holds no buffer");
+    return;
+  }
+  auto redraw = [&] {
+    camera->SetEnabled(true);
+    camera->Render();
+    glFinish();
+  };
+  redraw();
+  const int before = LightingDebug::shadowGenerations;
+  {
+    bench::AllocationCheck allocations(state);
+    for (auto _ : state) redraw();
+  }
+  state.counters["shadows"] =
+      benchmark::Counter(double(LightingDebug::shadowGenerations - before), benchmark::Counter::kAvgIterations);
+  state.counters["buffer_px"] = buffer->textureSize;
+  engine::World::Clear();
+}
+BENCHMARK(BufferRedraw100Boxes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

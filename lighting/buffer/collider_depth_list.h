@@ -15,9 +15,9 @@ class ColliderDepth {
   LightingCollider2D* collider = nullptr;  // Collider entries
   Vector2D polyOffset;                     // Tile entries: the tile's offset relative to the light
   Type type = Type::Collider;
-  float distance = 0;  // the sort key
-  LightingTile* tile = nullptr;                     // Tile entries
-  LightingTilemapCollider2D* tilemap = nullptr;     // Tile entries
+  float distance = 0;                            // the sort key
+  LightingTile* tile = nullptr;                  // Tile entries
+  LightingTilemapCollider2D* tilemap = nullptr;  // Tile entries
 
   // 1 when a's key is greater, -1 when smaller, 0 when equal; a NaN key counts as greater
   // than any number, so NaN keys sort last.

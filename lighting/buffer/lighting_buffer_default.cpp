@@ -48,7 +48,8 @@ void LightingBufferDefault::WithoutAtlas::Mask(LightingBuffer2D& buffer, const L
   BeginBatch();
   engine::GL::Color(engine::Color{1, 1, 1, 1});
   for (LightingCollider2D* id : colliders) {
-    if (OnMaskLayer(*id) && id->shape.maskType == MaskType::Collider) LightingBufferCollider::Mask(buffer, *id, layer, z);
+    if (OnMaskLayer(*id) && id->shape.maskType == MaskType::Collider)
+      LightingBufferCollider::Mask(buffer, *id, layer, z);
   }
   engine::GL::Color(engine::Color{1, 1, 1, 1});
   for (LightingTilemapCollider2D* id : tilemaps) {

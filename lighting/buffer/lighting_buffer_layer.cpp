@@ -30,7 +30,7 @@ bool LightingBufferLayer::Prepare(LightingBuffer2D& buffer, const LayerSetting& 
   materialWhite = manager->materials.GetWhiteSprite();
   materialBlack = manager->materials.GetBlackSprite();
   atlasMaterial = manager->materials.GetAtlasMaterial();
-  return true;
+  return atlasMaterial != nullptr;  // without it no batch can be drawn (its getter says why)
 }
 
 bool LightingBufferLayer::UseAtlas() {
@@ -38,7 +38,7 @@ bool LightingBufferLayer::UseAtlas() {
 }
 
 void LightingBufferLayer::BeginBatch() {
-  if (atlasMaterial) atlasMaterial->SetPass(0);
+  atlasMaterial->SetPass(0);
   engine::GL::Begin(engine::GL::TRIANGLES);
 }
 
@@ -97,8 +97,8 @@ void LightingBufferLayer::DrawPartiallyBatchedTiles(LightingBuffer2D& buffer) {
   for (const PartiallyBatchedTilemap& batched : buffer.partiallyBatchedList_Tilemap) {
     material = maskEffect && batched.polyOffset.y < 0 ? materialBlack : materialWhite;
     if (!material) continue;
-    LightingGraphics::WithoutAtlas::DrawSprite(*material, batched.virtualSpriteRenderer,
-                                               batched.polyOffset.ToVector2(), batched.tileSize.ToVector2(), 0, z);
+    LightingGraphics::WithoutAtlas::DrawSprite(*material, batched.virtualSpriteRenderer, batched.polyOffset.ToVector2(),
+                                               batched.tileSize.ToVector2(), 0, z);
   }
   buffer.partiallyBatchedList_Tilemap.clear();
 }

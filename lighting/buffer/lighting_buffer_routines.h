@@ -21,8 +21,7 @@ struct PartiallyBatchedTilemap;
 // A kind joins the drawing order by filling its slots, without changing the walk.
 class LightingBufferRoutines {
  public:
-  using ColliderShadow = void (*)(LightingBuffer2D& buffer, LightingCollider2D& id, float lightSizeSquared,
-                                  float z);
+  using ColliderShadow = void (*)(LightingBuffer2D& buffer, LightingCollider2D& id, float lightSizeSquared, float z);
   using ColliderMask = void (*)(LightingBuffer2D& buffer, LightingCollider2D& id, engine::Material* material,
                                 const LayerSetting& layerSetting, float z);
 
@@ -35,11 +34,10 @@ class LightingBufferRoutines {
   struct Tilemaps {
     using List = const std::vector<LightingTilemapCollider2D*>& (*)();
     using Layer = int (*)(const LightingTilemapCollider2D& id);
-    using Shadow = void (*)(LightingBuffer2D& buffer, LightingTilemapCollider2D& id, float lightSizeSquared,
-                            float z);
+    using Shadow = void (*)(LightingBuffer2D& buffer, LightingTilemapCollider2D& id, float lightSizeSquared, float z);
     using MaskShape = void (*)(LightingBuffer2D& buffer, LightingTilemapCollider2D& id, float z);
-    using MaskSprite = void (*)(LightingBuffer2D& buffer, LightingTilemapCollider2D& id,
-                                engine::Material* materialA, engine::Material* materialB, float z);
+    using MaskSprite = void (*)(LightingBuffer2D& buffer, LightingTilemapCollider2D& id, engine::Material* materialA,
+                                engine::Material* materialB, float z);
     // Adds the tiles within the light's reach to the sorted list.
     using Sort = void (*)(LightingBuffer2D& buffer, LightingTilemapCollider2D& id, const LayerSetting& layer,
                           ColliderDepthList& list);
@@ -54,8 +52,7 @@ class LightingBufferRoutines {
     // The same for a tile the atlas could not serve yet, from its record (offset and tile map).
     using TileMaskSpriteBatched = void (*)(LightingBuffer2D& buffer, LightingTile& tile, bool maskEffect,
                                            engine::Material* materialA, engine::Material* materialB,
-                                           const PartiallyBatchedTilemap& batched, float lightSizeSquared,
-                                           float z);
+                                           const PartiallyBatchedTilemap& batched, float lightSizeSquared, float z);
 
     static inline List list = nullptr;  // the tile-map registry
     static inline Layer collisionLayer = nullptr;

@@ -84,7 +84,7 @@ void LightingBufferSorted::WithoutAtlas::Draw(LightingBuffer2D& buffer, const La
       EndBatch();
       if (Tilemaps::maskLayer(*tilemap) == layerID && drawMask) {
         CallRoutine(Tilemaps::tileMaskSprite, buffer, *depth->tile, maskEffect, materialWhite, materialBlack,
-            depth->polyOffset, *tilemap, lightSizeSquared, z);
+                    depth->polyOffset, *tilemap, lightSizeSquared, z);
       }
     }
   }
@@ -116,8 +116,8 @@ void LightingBufferSorted::WithAtlas::Draw(LightingBuffer2D& buffer, const Layer
       if (!buffer.partiallyBatchedList_Tilemap.empty()) {
         EndBatch();
         for (const PartiallyBatchedTilemap& batched : buffer.partiallyBatchedList_Tilemap) {
-          CallRoutine(Tilemaps::tileMaskSpriteBatched, buffer, *depth->tile, maskEffect, materialWhite,
-                      materialBlack, batched, lightSizeSquared, z);
+          CallRoutine(Tilemaps::tileMaskSpriteBatched, buffer, *depth->tile, maskEffect, materialWhite, materialBlack,
+                      batched, lightSizeSquared, z);
         }
         buffer.partiallyBatchedList_Tilemap.clear();
         BeginBatch();

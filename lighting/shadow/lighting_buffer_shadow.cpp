@@ -5,10 +5,10 @@
 
 #include "engine/core/color.h"
 #include "engine/render/gl.h"
-#include "lighting/graphics/max2d_matrix.h"
-#include "lighting/pipeline/buffer_shadow_renderer.h"
 #include "lighting/buffer/lighting_buffer_2d.h"
 #include "lighting/debug/lighting_debug.h"
+#include "lighting/graphics/max2d_matrix.h"
+#include "lighting/pipeline/buffer_shadow_renderer.h"
 #include "lighting/source/lighting_source_2d.h"
 
 using engine::GL;
@@ -143,9 +143,7 @@ void BeginPass(const Vector2D& offset) {
 
 // Immediate emitters: the texture coordinate, then the point narrowed to single precision.
 
-inline void Emit(const Vector2D& p, float z) {
-  GL::Vertex3(static_cast<float>(p.x), static_cast<float>(p.y), z);
-}
+inline void Emit(const Vector2D& p, float z) { GL::Vertex3(static_cast<float>(p.x), static_cast<float>(p.y), z); }
 
 inline void Emit(float u, float v, const Vector2D& p, float z) {
   GL::TexCoord2(u, v);
@@ -225,9 +223,8 @@ void LightingBufferShadow::Draw(const LightingBuffer2D& buffer, const Polygon2DP
 }
 
 void LightingBufferShadow::LWRP::Draw(const LightingBuffer2D& buffer, const Polygon2DPtrList& polygons,
-                                      const std::vector<Pair2DList>& polygonPairs, float /*z*/,
-                                      const Vector2D& offset, engine::Vector2 scale,
-                                      BufferShadowRenderer& shadowRenderer) {
+                                      const std::vector<Pair2DList>& polygonPairs, float /*z*/, const Vector2D& offset,
+                                      engine::Vector2 scale, BufferShadowRenderer& shadowRenderer) {
   BeginPass(offset);
   penumbra = true;
   FillBlack.Calculate();

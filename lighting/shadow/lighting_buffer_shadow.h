@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/core/object.h"
 #include "engine/core/rect.h"
 #include "engine/core/vector.h"
 #include "lighting/geometry/pair2d.h"
@@ -75,8 +74,8 @@ class LightingBufferShadow {
   // black). Entry i of polygonPairs is the edge list of polygon i; the walk stops at the
   // shorter of the two lists. lightSizeSquared is the projection distance (lightSize * sqrt 2).
   static void Draw(const LightingBuffer2D& buffer, const Polygon2DPtrList& polygons,
-                   const std::vector<Pair2DList>& polygonPairs, float lightSizeSquared, float z,
-                   const Vector2D& offset, engine::Vector2 scale);
+                   const std::vector<Pair2DList>& polygonPairs, float lightSizeSquared, float z, const Vector2D& offset,
+                   engine::Vector2 scale);
 
   // The same shadow appended to a shadow mesh: 12 unshared vertices per edge (wedges, then the
   // standard fill), no vertex colours, z 0. z is accepted and not used.

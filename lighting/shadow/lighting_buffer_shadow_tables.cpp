@@ -21,12 +21,8 @@ engine::Rect TextureRect(const engine::Sprite& sprite) {
   return {r.x / w, r.y / h, r.width / w, r.height / h};
 }
 
-engine::Sprite* AtlasWhiteMask() {
-  return LightingManager2D::Get()->materials.GetAtlasWhiteMaskSprite();
-}
-engine::Sprite* AtlasBlackMask() {
-  return LightingManager2D::Get()->materials.GetAtlasBlackMaskSprite();
-}
+engine::Sprite* AtlasWhiteMask() { return LightingManager2D::Get()->materials.GetAtlasWhiteMaskSprite(); }
+engine::Sprite* AtlasBlackMask() { return LightingManager2D::Get()->materials.GetAtlasBlackMaskSprite(); }
 
 }  // namespace
 

@@ -1,3 +1,5 @@
+#include "lighting/buffer/collider_depth_list.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/debug.h"
-#include "lighting/buffer/collider_depth_list.h"
 
 namespace {
 

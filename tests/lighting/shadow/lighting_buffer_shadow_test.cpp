@@ -118,7 +118,7 @@ TEST_F(ShadowTest, EndPointsMoveLightSizeTimesRootTwoStraightAwayFromTheLight) {
   const auto& v = recorder.batches().at(0).vertices;
   ASSERT_EQ(v.size(), 24u);
   for (size_t edge = 0; edge < 4; ++edge) {
-    const auto& far = v[edge * 6].position;   // vA
+    const auto& far = v[edge * 6].position;      // vA
     const auto& end = v[edge * 6 + 2].position;  // vC
     EXPECT_NEAR(std::hypot(far.x - end.x, far.y - end.y), 14.142, 1e-3);
     // Straight away from the light: the same direction as the end point itself.
@@ -212,7 +212,8 @@ TEST_F(ShadowTest, WalksToTheShorterOfPolygonsAndEdgeLists) {
   Caster triangle;  // an edge list need not describe its polygon's outline
   triangle.AddBox(3, 0);
   triangle.pairs[0].pop_back();
-  for (auto [caster, vertices] : {std::pair{&fewerPairs, 24u}, {&fewerPolygons, 24u}, {&missing, 24u}, {&triangle, 18u}}) {
+  for (auto [caster, vertices] :
+       {std::pair{&fewerPairs, 24u}, {&fewerPolygons, 24u}, {&missing, 24u}, {&triangle, 18u}}) {
     GLRecorder recorder;
     GL::Begin(GL::TRIANGLES);
     Draw(*caster);

@@ -67,7 +67,9 @@ TEST_F(ShadowPixels, BehindABoxTheBufferIsDarkAndInFrontLit) {
   Caster caster;
   caster.AddBox(4, 0, 1);
   const std::vector<int> levels = Render(caster, 64, 64, -16, 16, -16, 16);  // two pixels per unit
-  auto at = [&](float x, float y) { return levels[static_cast<int>((y + 16) * 2) * 64 + static_cast<int>((x + 16) * 2)]; };
+  auto at = [&](float x, float y) {
+    return levels[static_cast<int>((y + 16) * 2) * 64 + static_cast<int>((x + 16) * 2)];
+  };
   EXPECT_LE(at(10, 0), 2) << "behind the box";
   EXPECT_LE(at(15, 2), 2) << "behind the box, off the axis";
   EXPECT_GE(at(-8, 0), 253) << "on the light's other side";
