@@ -20,6 +20,13 @@ void Material::SetColor(std::string_view property, const Color& value) {
   colors_.emplace_back(std::string(property), value);
 }
 
+int Material::ColorSlot(std::string_view property) {
+  for (std::size_t i = 0; i < colors_.size(); ++i)
+    if (colors_[i].first == property) return static_cast<int>(i);
+  colors_.emplace_back(std::string(property), GetColor(property));
+  return static_cast<int>(colors_.size() - 1);
+}
+
 Color Material::GetColor(std::string_view property) const {
   for (const auto& [key, c] : colors_)
     if (key == property) return c;

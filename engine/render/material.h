@@ -29,6 +29,11 @@ class Material : public Object {
   // Colour properties by name; an unset one reads as the shader's default.
   void SetColor(std::string_view property, const Color& value);
   Color GetColor(std::string_view property) const;
+  // A colour property resolved once (it is added with its default value when unset): passes
+  // that set it per draw keep the slot and skip the look-up by name. Slots stay valid for the
+  // material's life.
+  int ColorSlot(std::string_view property);
+  void SetColorAt(int slot, const Color& value) { colors_[static_cast<std::size_t>(slot)].second = value; }
   bool HasProperty(std::string_view property) const;
   // "_Color".
   Color color() const { return GetColor("_Color"); }

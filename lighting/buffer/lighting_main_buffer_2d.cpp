@@ -4,18 +4,22 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl.h"
 #include "engine/render/material.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
+#include "lighting/buffer/lighting_buffer_2d.h"
 #include "lighting/daylighting/day_lighting.h"
 #include "lighting/debug/lighting_debug.h"
+#include "lighting/graphics/lighting2d_utility.h"
 #include "lighting/manager/lighting_manager_2d.h"
 #include "lighting/manager/lighting_material.h"
 #include "lighting/occlusion/lighting_occlusion_collider.h"
 #include "lighting/render/lighting2d_render.h"
 #include "lighting/settings/lighting2d.h"
+#include "lighting/source/lighting_source_2d.h"
 #include "lighting/sprite/lighting_sprite_buffer.h"
 #include "lighting/sprite/lighting_texture_buffer.h"
 
@@ -131,7 +135,44 @@ void LightingMainBuffer2D::SetSwitchedOn(bool on) {
   if (Camera* camera = bufferCamera.get()) camera->SetEnabled(on && renderTexture);
 }
 
-void LightingMainBuffer2D::DrawLightingBuffers(Camera*, float) {}
+namespace {
+// Whether a light's buffer shows in the light pass (the camera test aside).
+bool HasLiveBuffer(const LightingSource2D& light) {
+  const LightingBuffer2D* buffer = light.buffer.get();
+  return buffer && light.isActiveAndEnabled() && buffer->bufferCamera;
+}
+
+// The tint of a light's quad: its colour at half its alpha (the colour's own alpha is unused).
+engine::Color Tint(const LightingSource2D& light) {
+  return {light.lightColor.r, light.lightColor.g, light.lightColor.b, light.lightAlpha * 0.5f};
+}
+}  // namespace
+
+void LightingMainBuffer2D::DrawLightingBuffers(Camera* camera, float z) {
+  LightingManager2D* manager = LightingManager2D::Find();
+  engine::Material* material = manager ? manager->materials.GetAdditive() : nullptr;
+  if (!material || !camera) return;
+  // "_TintColor" is looked up once per material, not once per light.
+  static engine::Ref<engine::Material> resolved;
+  static int tintSlot = 0;
+  if (resolved.get() != material) {
+    tintSlot = material->ColorSlot("_TintColor");
+    resolved = material;
+  }
+  const engine::Vector3 cameraPosition = camera->transform()->position();
+  for (LightingSource2D* light : LightingSource2D::GetList()) {
+    if (!HasLiveBuffer(*light) || !light->InCamera(camera)) continue;
+    const LightingBuffer2D* buffer = light->buffer.get();
+    const engine::Vector3 p = light->transform()->position();
+    pos2D = Vector2D(p.x - cameraPosition.x, p.y - cameraPosition.y);
+    const double s = buffer->bufferCamera->orthographicSize;
+    size2D = Vector2D(s, s);
+    material->mainTexture = buffer->renderTexture;
+    material->SetColorAt(tintSlot, Tint(*light));
+    Lighting2DUtility::Max2D::DrawImage(*material, pos2D, size2D, z);
+  }
+}
+
 void LightingMainBuffer2D::LWRP_DrawLightingBuffers(float) {}
 
 // Rooms are not part of this game: there is nothing to walk.

@@ -71,12 +71,13 @@ bool Prepare(Texts& t, int pixelSize) {
   if (t.pixelSize == pixelSize && t.strip && t.namesTexture) return true;
   t.pixelSize = pixelSize;
   t.namesTexture = t.names.Update(NameColumn(), font, pixelSize, {});
-  engine::TextTexture glyph;
+  // One cache per glyph: a cache renders into its own texture, again and again.
+  engine::TextTexture glyph[kGlyphCount];
   std::shared_ptr<Texture2D> glyphs[kGlyphCount];
   int width = 0, height = 1;
   for (int i = 0; i < kGlyphCount; ++i) {
     glyphs[i] = std::make_shared<Texture2D>(1, 1);
-    if (const auto& g = glyph.Update(std::string(1, kGlyphs[i]), font, pixelSize, {})) {
+    if (const auto& g = glyph[i].Update(std::string(1, kGlyphs[i]), font, pixelSize, {})) {
       glyphs[i] = g;
       t.glyphX[i] = width;
       t.glyphWidth[i] = g->width();

@@ -5,10 +5,13 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "lighting/atlas/sprite_atlas_manager.h"
+#include "lighting/buffer/lighting_buffer_2d.h"
 #include "lighting/buffer/lighting_main_buffer_2d.h"
 #include "lighting/debug/lighting_debug.h"
 #include "lighting/debug/lighting_debug_overlay.h"
+#include "lighting/pipeline/mesh_renderer_manager.h"
 #include "lighting/render/lighting2d_render.h"
+#include "lighting/source/lighting_source_2d.h"
 #include "lighting/settings/lighting2d.h"
 
 using engine::Camera;
@@ -94,6 +97,9 @@ void LightingManager2D::ApplyHdrChange() {
   materials.Initialize(Lighting2D::commonSettings.hdr);
   for (auto& buffer : WalkCopy(LightingMainBuffer2D::All()))
     if (buffer) engine::Object::DestroyImmediate(buffer->gameObject());
+  // Lights notice that their buffers are gone and take new ones.
+  for (auto& buffer : WalkCopy(LightingBuffer2D::GetList()))
+    if (buffer) engine::Object::DestroyImmediate(buffer->gameObject());
 }
 
 void LightingManager2D::EnsureMainBuffers() {
@@ -120,7 +126,14 @@ bool LightingManager2D::SwitchMainBuffers() {
   return !disableEngine;
 }
 
-void LightingManager2D::DrawAdditiveLights() {}
+void LightingManager2D::DrawAdditiveLights() {
+  for (LightingSource2D* light : LightingSource2D::GetList()) {
+    const LightingBuffer2D* buffer = light->buffer.get();
+    if (!buffer || !light->isActiveAndEnabled() || !buffer->bufferCamera || !light->InAnyCamera() || !light->additive)
+      continue;
+    if (LightingMeshRenderer* renderer = MeshRendererManager::Pull(light)) renderer->UpdateAsLightSource(light);
+  }
+}
 
 void LightingManager2D::OnRenderObject() {
   if (disableEngine || Lighting2D::renderingMode != RenderingMode::OnPostRender) return;
