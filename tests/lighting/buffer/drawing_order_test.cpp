@@ -10,11 +10,16 @@
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/render/gl.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
+#include "lighting/atlas/sprite_atlas_manager.h"
 #include "lighting/buffer/lighting_buffer_default.h"
 #include "lighting/buffer/lighting_buffer_routines.h"
 #include "lighting/buffer/lighting_buffer_sorted.h"
 #include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/debug/lighting_debug.h"
+#include "lighting/settings/lighting2d_settings_profile.h"
 #include "lighting/shadow/shadow_fixture.h"
 
 namespace shadow_test {
@@ -183,6 +188,42 @@ TEST_F(DrawingOrderTest, SortedLayerRefusesEntriesPastTheListAndDrawsTheRest) {
   const Counts counts = DrawCounting(layer);
   EXPECT_EQ(log.CountContaining("Collider Depth Overhead!"), 2);
   EXPECT_EQ(counts.shadows, 1023);
+}
+
+// With the atlas on, a sprite mask whose atlas copy is not made yet is drawn on its own after
+// the atlas batch, and the buffer's list is empty again; the next redraw takes it from the atlas.
+TEST_F(DrawingOrderTest, AtlasVariantsDrawSpritesNotOnTheAtlasYetOnTheirOwn) {
+  auto profile = std::make_shared<Lighting2DSettingsProfile>();
+  profile->atlasSettings.lightingSpriteAtlas = true;
+  Lighting2D::profile = profile;
+  SpriteAtlasManager::Initialize();
+  auto texture = std::make_shared<engine::Texture2D>(8, 8);
+  texture->SetPixels32(std::vector<engine::Color32>(64, {255, 255, 255, 255}));
+  auto* object = engine::GameObject::Create("Sprite box");
+  object->transform()->SetPosition({3, 0, 0});
+  object->AddComponent<engine::BoxCollider2D>();
+  object->AddComponent<engine::SpriteRenderer>()->sprite =
+      engine::Sprite::Create(texture, {0, 0, 8, 8}, {0.5f, 0.5f}, 8);
+  object->AddComponent<LightingCollider2D>()->shape.maskType = MaskType::Sprite;
+  ASSERT_TRUE(LightingBufferLayer::UseAtlas());
+  light->layerSetting = {LayerSetting{}};  // the atlas stamp takes its effect from the first layer
+  for (LightingLayerOrder order : {LightingLayerOrder::Default, LightingLayerOrder::DistanceToLight}) {
+    SCOPED_TRACE(int(order));
+    SpriteAtlasManager::Initialize();  // no copy yet
+    LayerSetting layer;
+    layer.renderingOrder = order;
+    layer.type = LightingLayerType::MaskOnly;
+    EXPECT_EQ(DrawCounting(layer).masks, 1);
+    EXPECT_TRUE(buffer->partiallyBatchedList_Collider.empty());
+    SpriteAtlasManager::Update();  // the atlas serves the request
+    GLRecorder recorder;
+    EXPECT_EQ(DrawCounting(layer).masks, 1);
+    EXPECT_TRUE(buffer->partiallyBatchedList_Collider.empty());
+    ASSERT_EQ(recorder.batches().size(), 1u) << "one atlas batch holds the sprite";
+    EXPECT_EQ(recorder.batches()[0].vertices.size(), 6u);
+  }
+  Lighting2D::ResetToDefaults();
+  SpriteAtlasManager::Initialize();
 }
 
 }  // namespace
