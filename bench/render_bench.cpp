@@ -1,7 +1,10 @@
-// CPU time of the renderer on the headless context: a frame of 10 000 sprites, and one
-// million immediate-mode vertices streamed in one batch.
+// CPU time of the renderer on the headless context: a frame of 10 000 sprites, one million
+// immediate-mode vertices streamed in one batch, and many small immediate batches that switch
+// material, texture and blending between them (the shape of the lighting passes' work).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+
+#include "allocation_counter.h"
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
@@ -73,5 +76,53 @@ void MillionImmediateVertices(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kVertices);
 }
 BENCHMARK(MillionImmediateVertices)->Unit(benchmark::kMillisecond);
+
+// Small quads (a few pixels each, so the fill stays cheap) in batches of their own, cycling
+// through `materials` materials: items per second are batches per second. With one material
+// the pass never changes; with three, every batch changes shader, texture and blending.
+void SmallBatches(benchmark::State& state) {
+  if (!StartContext(state)) return;
+  auto target = std::make_shared<RenderTexture>(256, 256);
+  auto textureA = std::make_shared<Texture2D>(4, 4);
+  auto textureB = std::make_shared<Texture2D>(8, 8);
+  Material additive(Shader::Find("Legacy Shaders/Particles/Additive"));
+  additive.mainTexture = textureA;
+  additive.SetColor("_TintColor", {1, 1, 1, 0.5f});
+  Material blended(Shader::Find("Legacy Shaders/Particles/Alpha Blended"));
+  blended.mainTexture = textureB;
+  Material multiply(Shader::Find("Legacy Shaders/Particles/Multiply"));
+  multiply.mainTexture = textureA;
+  const Material* materials[] = {&additive, &blended, &multiply};
+  const auto kinds = static_cast<std::size_t>(state.range(0));
+  constexpr int kBatches = 2000;
+  RenderTexture::SetActive(target.get());
+  GL::LoadPixelMatrix();
+  auto frame = [&] {
+    for (int i = 0; i < kBatches; ++i) {
+      materials[static_cast<std::size_t>(i) % kinds]->SetPass(0);
+      float x = static_cast<float>(i % 60) * 4, y = static_cast<float>(i / 60 % 60) * 4;
+      GL::Begin(GL::QUADS);
+      GL::Color({1, 1, 1, 0.25f});
+      GL::TexCoord2(0, 0);
+      GL::Vertex3(x, y, 0);
+      GL::TexCoord2(1, 0);
+      GL::Vertex3(x + 3, y, 0);
+      GL::TexCoord2(1, 1);
+      GL::Vertex3(x + 3, y + 3, 0);
+      GL::TexCoord2(0, 1);
+      GL::Vertex3(x, y + 3, 0);
+      GL::End();
+    }
+    glFinish();
+  };
+  frame();  // programs compiled, textures uploaded
+  {
+    bench::AllocationCheck check(state);
+    for (auto _ : state) frame();
+  }
+  state.SetItemsProcessed(state.iterations() * kBatches);
+  RenderTexture::SetActive(nullptr);
+}
+BENCHMARK(SmallBatches)->Arg(1)->Arg(3)->ArgName("materials")->Unit(benchmark::kMillisecond);
 
 }  // namespace
