@@ -11,6 +11,7 @@
 #include "engine/platform/graphics_device.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_pass.h"
+#include "engine/render/frame_pacing.h"
 #include "engine/render/gl.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -150,6 +151,7 @@ void Graphics::PresentFrame() {
     SDL_PumpEvents();
   }
   ScreenBuffer::Present();
+  FramePacing::EndFrame();
   GraphicsDevice::ReportErrors();
   RenderTexture::CollectTemporaries();
 }
