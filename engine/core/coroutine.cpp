@@ -21,6 +21,7 @@ void Coroutine::promise_type::unhandled_exception() {
 
 std::suspend_always Coroutine::promise_type::await_transform(WaitForNextFrame) {
   wait = WaitKind::NextFrame;
+  frame = Time::frameCount;
   return {};
 }
 
@@ -32,12 +33,14 @@ std::suspend_always Coroutine::promise_type::await_transform(WaitForFixedUpdate)
 std::suspend_always Coroutine::promise_type::await_transform(WaitForSeconds w) {
   wait = WaitKind::ScaledSeconds;
   until = Time::time + w.seconds;
+  frame = Time::frameCount;
   return {};
 }
 
 std::suspend_always Coroutine::promise_type::await_transform(WaitForSecondsRealtime w) {
   wait = WaitKind::RealSeconds;
   until = Time::realtimeSinceStartup() + w.seconds;
+  frame = Time::frameCount;
   return {};
 }
 
@@ -56,11 +59,14 @@ Coroutine::~Coroutine() {
 bool Coroutine::Ready(bool fixedPhase) const {
   if (done()) return false;
   const promise_type& p = handle_.promise();
+  // A wait begun in this frame (by a routine started in Start, Update or a fixed step) ends
+  // in a later frame at the earliest.
+  bool laterFrame = !fixedPhase && Time::frameCount > p.frame;
   switch (p.wait) {
     case WaitKind::FixedStep: return fixedPhase;
-    case WaitKind::NextFrame: return !fixedPhase;
-    case WaitKind::ScaledSeconds: return !fixedPhase && Time::time >= p.until;
-    case WaitKind::RealSeconds: return !fixedPhase && Time::realtimeSinceStartup() >= p.until;
+    case WaitKind::NextFrame: return laterFrame;
+    case WaitKind::ScaledSeconds: return laterFrame && Time::time >= p.until;
+    case WaitKind::RealSeconds: return laterFrame && Time::realtimeSinceStartup() >= p.until;
     case WaitKind::Done: return false;
   }
   return false;

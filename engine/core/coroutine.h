@@ -23,6 +23,7 @@ class Coroutine {
   struct promise_type {
     WaitKind wait = WaitKind::NextFrame;
     float until = 0;  // scaled or real time at which a timed wait ends
+    int frame = 0;    // the frame (Time::frameCount) in which the routine last waited
 
     Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -104,6 +104,53 @@ TEST_F(RoutineTest, RealtimeWaitIgnoresTimeScale) {
   EXPECT_EQ(r->steps, (std::vector<int>{0, 1}));
 }
 
+// Starts a routine from one frame phase, once, in frame 2; the routine notes the frame of each step.
+class PhaseStarter : public Behaviour {
+ public:
+  enum class Phase { Start, FixedUpdate, Update, LateUpdate } phase = Phase::Update;
+  bool realtimeWait = false;  // waits 0 real seconds instead of the next frame
+  std::vector<int> frames;
+
+  void Start() override { From(Phase::Start); }
+  void FixedUpdate() override { From(Phase::FixedUpdate); }
+  void Update() override { From(Phase::Update); }
+  void LateUpdate() override { From(Phase::LateUpdate); }
+
+ private:
+  void From(Phase p) {
+    if (p == phase && frames.empty() && Time::frameCount == 2) StartCoroutine(Steps());
+  }
+  Coroutine Steps() {
+    for (;;) {
+      frames.push_back(Time::frameCount);
+      if (realtimeWait) co_await WaitForSecondsRealtime{0};
+      else co_await WaitForNextFrame{};
+    }
+  }
+};
+
+TEST_F(RoutineTest, FirstWaitForTheNextFrameEndsInTheNextFrameWhateverPhaseStartedIt) {
+  using Phase = PhaseStarter::Phase;
+  struct Case {
+    Phase phase;
+    bool realtimeWait;
+  };
+  const Case cases[] = {{Phase::Start, false},      {Phase::FixedUpdate, false}, {Phase::Update, false},
+                        {Phase::LateUpdate, false}, {Phase::Update, true}};
+  for (const Case& c : cases) {
+    Reset();
+    PlayerLoop::RunFrame();
+    auto* go = GameObject::Create("starter");
+    go->SetActive(false);
+    auto* starter = go->AddComponent<PhaseStarter>();
+    starter->phase = c.phase;
+    starter->realtimeWait = c.realtimeWait;
+    go->SetActive(true);  // Start comes in frame 2
+    for (int i = 0; i < 3; ++i) PlayerLoop::RunFrame();
+    EXPECT_EQ(starter->frames, (std::vector<int>{2, 3, 4})) << static_cast<int>(c.phase) << " " << c.realtimeWait;
+  }
+}
+
 class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {

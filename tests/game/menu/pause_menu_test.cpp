@@ -140,6 +140,22 @@ TEST_F(PauseMenuTest, PauseKeyDuringTheCountdownReturnsToTheShownMenu) {
   }
 }
 
+TEST_F(PauseMenuTest, EveryCountdownStepLastsOneSecondOfFrames) {
+  Time::UseFixedFrameTime(1.0 / 64);  // exact in binary: 64 frames make one second
+  RunFrames(1);
+  menu->Open();
+  PressPauseKeyNextFrame();
+  RunFrames(1);  // the pause key resumes from inside the frame's updates
+  std::vector<std::pair<std::string, int>> shown = {{counter->text, 1}};
+  for (int frame = 0; frame < 600 && menu->IsActive(); ++frame) {
+    RunFrames(1);
+    if (counter->text == shown.back().first) ++shown.back().second;
+    else shown.emplace_back(counter->text, 1);
+  }
+  const std::vector<std::pair<std::string, int>> expected = {{"3", 64}, {"2", 64}, {"1", 64}, {"Go!", 64}, {"", 1}};
+  EXPECT_EQ(shown, expected);
+}
+
 TEST_F(PauseMenuTest, PauseKeyWhileShownResumes) {
   RunFrames(1);
   menu->Open();
