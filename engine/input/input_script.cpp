@@ -151,8 +151,8 @@ std::optional<std::vector<ScriptedInput>> InputScript::Parse(std::string_view te
     std::string_view raw = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     ++number;
-    std::size_t first = raw.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos || raw[first] == '#') continue;
+    raw = raw.substr(0, raw.find('#'));  // a comment runs to the end of the line
+    if (raw.find_first_not_of(" \t\r") == std::string_view::npos) continue;
     ScriptedInput item;
     std::string what = ParseLine(raw, item);
     if (!what.empty()) {

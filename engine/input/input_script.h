@@ -13,8 +13,9 @@ struct ScriptedInput {
   InputEvent event;
 };
 
-// Input recorded as text, one event per line (the format is in the README). It feeds the same
-// state as SDL events, for headless runs and tests.
+// Input recorded as text, one event per line (the format is in the README); `#` starts a
+// comment to the end of the line, and blank lines are skipped. It feeds the same state as SDL
+// events, for headless runs and tests.
 class InputScript {
  public:
   // The events of a script in file order; none on the first bad line, with `error` set to

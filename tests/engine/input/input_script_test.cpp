@@ -1,5 +1,9 @@
 #include <SDL.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "engine/core/debug.h"
 #include "engine/input/sdl_input.h"
 #include "tests/engine/input/input_fixture.h"
@@ -157,6 +161,43 @@ TEST_F(InputTest, ScriptEventsAndTheirValues) {
   EXPECT_EQ((*events)[1].event.position, (Vector2{1.5f, -2}));
   EXPECT_EQ((*events)[2].event.index, 7);
   EXPECT_FLOAT_EQ((*events)[2].event.value, -1);
+}
+
+// The example block of the README's "Input scripts" section, as it stands there.
+std::string ReadmeScriptExample() {
+  std::ifstream in(std::string(SHADEBALL_SOURCE_DIR) + "/README.md");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  auto section = text.find("## Input scripts");
+  auto open = text.find("```\n", section);
+  auto close = text.find("```", open + 4);
+  if (section == std::string::npos || open == std::string::npos || close == std::string::npos) return "";
+  return text.substr(open + 4, close - open - 4);
+}
+
+TEST_F(InputTest, ReadmeExampleParsesWithItsComments) {
+  std::string example = ReadmeScriptExample();
+  ASSERT_NE(example.find('#'), std::string::npos) << "no commented example in the README";
+  std::string error;
+  auto events = InputScript::Parse(example, "README.md", error);
+  ASSERT_TRUE(events) << error;
+  ASSERT_EQ(events->size(), 9u);
+  EXPECT_EQ((*events)[0].event.key, KeyCode::W);
+  const auto& connect = (*events)[5];
+  EXPECT_EQ(connect.event.type, InputEvent::Type::PadConnect);
+  EXPECT_EQ(connect.event.name, "Wireless Controller");  // the trailing comment is not part of the name
+  EXPECT_FLOAT_EQ((*events)[7].event.value, -0.5f);
+}
+
+TEST_F(InputTest, CommentsAndBlankLinesAroundEvents) {
+  std::string error;
+  auto events = InputScript::Parse("#\n   \t\n\r\n1 key-down A# no space needed\n  # indented\n2 key-up A   #\n",
+                                   "comments.txt", error);
+  ASSERT_TRUE(events) << error;
+  ASSERT_EQ(events->size(), 2u);
+  EXPECT_EQ((*events)[0].event.key, KeyCode::A);
+  EXPECT_EQ((*events)[1].frame, 2);
+  EXPECT_FALSE(InputScript::Parse("1 key-down A\n2 # only a frame\n", "half.txt", error));
+  EXPECT_EQ(error.rfind("half.txt:2: expected a frame number and an event", 0), 0u) << error;
 }
 
 TEST_F(InputTest, MalformedScriptLineNamesFileAndLine) {
