@@ -133,6 +133,21 @@ TEST_F(LightBufferPoolTest, BufferDepthsStayOutOfTheMainBuffersRange) {
   }
 }
 
+TEST_F(LightBufferPoolTest, AfterASceneLoadThePoolAndItsBuffersReadAsNone) {
+  MainCamera();
+  LightingSource2D* light = Light();
+  engine::Ref<LightingSource2D> kept(light);
+  RunFrames(1);
+  engine::Ref<LightingBuffer2D> buffer = light->buffer;
+  ASSERT_TRUE(FBOManager::instance);
+  engine::World::ClearScene();
+  EXPECT_FALSE(FBOManager::instance);
+  EXPECT_FALSE(buffer);
+  EXPECT_FALSE(kept);
+  EXPECT_EQ(FBOManager::GetCount(), 0);
+  EXPECT_TRUE(LightingSource2D::GetList().empty());
+}
+
 TEST_F(LightBufferPoolTest, WithoutAPoolObjectAddBufferMakesANewPool) {
   MainCamera();
   FBOManager::Get();
