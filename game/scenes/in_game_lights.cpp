@@ -10,29 +10,35 @@ using engine::GameObject;
 
 namespace {
 
-// The court light reaches past the corners of the view (half-diagonal ≈ 11 units), so the
-// whole field stays readable; the others add colour and glow around what moves.
-constexpr float kCourtLightSize = 13.0f;
-constexpr Color kCourtLightColor{0.62f, 0.7f, 0.95f, 1};
-constexpr float kBallLightSize = 2.6f;
-constexpr Color kBallLightColor{1.0f, 0.72f, 0.38f, 1};
-constexpr float kPaddleLightSize = 3.2f;
-constexpr Color kPlayer1LightColor{1.0f, 0.42f, 0.17f, 1};  // the warm neon of player 1's paddle
-constexpr Color kPlayer2LightColor{0.13f, 0.78f, 1.0f, 1};  // the cool neon of player 2's
+// Each light adds 2 × its colour at its centre, fading out to the edge of its square. The court
+// light reaches past the corners of the view (half-diagonal ≈ 11 units) and keeps the whole
+// field readable, at about 0.6 of full light in the middle; the ball's and the paddles' lights
+// bring full light around what moves, in warm white and the players' colours. The darkness
+// (the profile's deep blue) stays where no light reaches: above and below the walls.
+constexpr float kCourtLightSize = 14.0f;
+constexpr Color kCourtLightColor{0.27f, 0.3f, 0.4f, 1};
+constexpr float kBallLightSize = 3.5f;
+constexpr Color kBallLightColor{0.55f, 0.45f, 0.3f, 1};
+constexpr float kPaddleLightSize = 5.0f;
+constexpr Color kPlayer1LightColor{0.5f, 0.24f, 0.1f, 1};  // the warm neon of player 1's paddle
+constexpr Color kPlayer2LightColor{0.1f, 0.4f, 0.5f, 1};   // the cool neon of player 2's
 
-LightingSource2D* AddLight(GameObject* parent, const char* name, float size, Color color) {
+// The small lights need no more than 256 pixels (the view shows about 67 pixels per unit).
+LightingSource2D* AddLight(GameObject* parent, const char* name, float size, Color color,
+                           LightingSourceTextureSize textureSize = LightingSourceTextureSize::px256) {
   GameObject* go = GameObject::Create(name);
   go->transform()->SetParent(parent->transform(), false);
   auto* light = go->AddComponent<LightingSource2D>();
   light->lightSize = size;
   light->lightColor = color;
+  light->textureSize = textureSize;
   return light;
 }
 
 }  // namespace
 
 void BuildInGameLights(GameObject* field, GameObject* ball, GameObject* paddle1, GameObject* paddle2) {
-  LightingSource2D* court = AddLight(field, "Court Light", kCourtLightSize, kCourtLightColor);
+  LightingSource2D* court = AddLight(field, "Court Light", kCourtLightSize, kCourtLightColor, LightingSourceTextureSize::px512);
   court->gameObject()->AddComponent<LightFlicker>();
   AddLight(ball, "Ball Light", kBallLightSize, kBallLightColor);
   AddLight(paddle1, "Paddle Light", kPaddleLightSize, kPlayer1LightColor);
