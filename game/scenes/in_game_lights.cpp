@@ -19,7 +19,7 @@ constexpr float kCourtLightSize = 14.0f;
 constexpr Color kCourtLightColor{0.27f, 0.3f, 0.4f, 1};
 constexpr float kBallLightSize = 3.5f;
 constexpr Color kBallLightColor{0.55f, 0.45f, 0.3f, 1};
-constexpr float kPaddleLightSize = 5.0f;
+constexpr float kPaddleLightSize = 3.2f;
 constexpr Color kPlayer1LightColor{0.5f, 0.24f, 0.1f, 1};  // the warm neon of player 1's paddle
 constexpr Color kPlayer2LightColor{0.1f, 0.4f, 0.5f, 1};   // the cool neon of player 2's
 
