@@ -1,6 +1,7 @@
 #!/bin/sh
-# Regenerates the README screenshots with the headless binary: the menu, and a match in
-# progress after a pause and its countdown (scripts/replays/pause_resume.txt).
+# Regenerates the README screenshots with the headless binary: the menu, a match in progress
+# after a pause and its countdown (scripts/replays/pause_resume.txt), and a rally under the
+# match's lights.
 # Usage: scripts/screenshots.sh [preset]   (default: release; the preset is built first)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,4 +18,5 @@ run() {
 }
 run --frames 30 --screenshot "$out/menu.png"
 run --frames 470 --input scripts/replays/pause_resume.txt --screenshot "$out/match.png"
-echo "written: $out/menu.png $out/match.png"
+run --scene InGame --mode single --frames 200 --screenshot "$out/lights.png"
+echo "written: $out/menu.png $out/match.png $out/lights.png"
