@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/render_texture.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
@@ -149,6 +150,22 @@ TEST_F(LightSourceTest, ALightWhoseBufferWasDestroyedTakesANewOneAndDrawsIt) {
   RunFrames(1);
   ASSERT_TRUE(light->buffer);
   EXPECT_EQ(light->buffer->lightSource.get(), light);
+  EXPECT_EQ(BufferUpdates() - before, 1);
+}
+
+TEST_F(LightSourceTest, AfterAnHdrChangeALightDrawsIntoANewHdrBuffer) {
+  MainCamera();
+  LightingSource2D* light = Light();
+  RunFrames(1);
+  engine::Ref<LightingBuffer2D> old = light->buffer;
+  ASSERT_TRUE(old);
+  Lighting2D::commonSettings.hdr = true;
+  const long long before = BufferUpdates();
+  RunFrames(2);
+  EXPECT_FALSE(old);  // destroyed with the change, and read as none
+  ASSERT_TRUE(light->buffer);
+  EXPECT_TRUE(light->buffer->gameObject()->name.starts_with("HDR Buffer "));
+  EXPECT_TRUE(light->buffer->renderTexture->isHDR());
   EXPECT_EQ(BufferUpdates() - before, 1);
 }
 
