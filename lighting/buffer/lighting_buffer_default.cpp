@@ -7,6 +7,7 @@
 #include "lighting/collider/lighting_buffer_collider.h"
 #include "lighting/collider/lighting_buffer_sprite.h"
 #include "lighting/collider/lighting_collider_2d.h"
+#include "lighting/collider/shadow_occlusion.h"
 #include "lighting/graphics/lighting_graphics.h"
 
 using Tilemaps = LightingBufferRoutines::Tilemaps;
@@ -27,9 +28,12 @@ void LightingBufferDefault::WithoutAtlas::Draw(LightingBuffer2D& buffer, const L
 
 void LightingBufferDefault::WithoutAtlas::Shadows(LightingBuffer2D& buffer, const LayerSetting&) {
   BeginBatch();
+  // Every shadow of the layer comes before its masks: hidden casters can be left out.
+  ShadowOcclusion::Begin(buffer, layerID);
   for (LightingCollider2D* id : LightingCollider2D::GetList()) {
     if (OnCollisionLayer(*id)) ColliderShadow(buffer, *id);
   }
+  ShadowOcclusion::End();
   for (LightingTilemapCollider2D* id : Tilemaps::GetList()) {
     if (Tilemaps::collisionLayer(*id) != layerID) continue;
     CallRoutine(Tilemaps::steShadow, buffer, *id, lightSizeSquared, z);
@@ -91,9 +95,11 @@ void LightingBufferDefault::WithAtlas::Draw(LightingBuffer2D& buffer, const Laye
   const auto& tilemaps = Tilemaps::GetList();
   BeginBatch();
   if (drawShadows) {
+    ShadowOcclusion::Begin(buffer, layerID);  // as in the plain variant
     for (LightingCollider2D* id : colliders) {
       if (OnCollisionLayer(*id)) ColliderShadow(buffer, *id);
     }
+    ShadowOcclusion::End();
     // The isometric maps cast no shadow in this variant.
     for (LightingTilemapCollider2D* id : tilemaps) {
       if (Tilemaps::collisionLayer(*id) != layerID) continue;

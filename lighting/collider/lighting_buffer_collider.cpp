@@ -9,6 +9,7 @@
 #include "lighting/buffer/lighting_buffer_2d.h"
 #include "lighting/buffer/lighting_buffer_base.h"
 #include "lighting/collider/lighting_collider_2d.h"
+#include "lighting/collider/shadow_occlusion.h"
 #include "lighting/debug/lighting_debug.h"
 #include "lighting/graphics/max2d_matrix.h"
 #include "lighting/shadow/lighting_buffer_shadow.h"
@@ -25,7 +26,7 @@ Vector2D LightOffset(const LightingSource2D& light) {
 }  // namespace
 
 void LightingBufferCollider::Shadow(LightingBuffer2D& buffer, LightingCollider2D& id, float lightSizeSquared, float z) {
-  if (!id.isVisibleForLight(buffer)) return;
+  if (!id.isVisibleForLight(buffer) || !id.OverlapsBuffer(buffer) || ShadowOcclusion::IsHidden(id)) return;
   VirtualSpriteRenderer& renderer = LightingBufferBase::spriteRenderer;
   id.SetUpShapeRenderer(renderer);
 
@@ -57,7 +58,7 @@ float LightingBufferCollider::MaskBrightness(const LightingCollider2D& id, const
 
 void LightingBufferCollider::Mask(LightingBuffer2D& buffer, LightingCollider2D& id, const LayerSetting& layerSetting,
                                   float z) {
-  if (!id.isVisibleForLight(buffer)) return;
+  if (!id.isVisibleForLight(buffer) || !id.OverlapsBuffer(buffer)) return;
   const MeshVertices* triangles = id.shape.GetMesh_Vertices_MaskType(*id.transform());
   if (!triangles || triangles->veclist.empty()) return;
   const Vector2D offset = LightOffset(*buffer.lightSource);

@@ -65,6 +65,14 @@ bool LightingCollider2D::isVisibleForLight(const LightingBuffer2D& buffer) {
   return distance <= limit;
 }
 
+bool LightingCollider2D::OverlapsBuffer(const LightingBuffer2D& buffer) {
+  const LightingSource2D* light = buffer.lightSource.get();
+  if (!light) return false;
+  const engine::Vector2 p = Position2D(), l = ::Position2D(*light->transform());
+  const float reach = light->lightSize + shape.GetFrustumDistance(*transform());
+  return std::fabs(p.x - l.x) <= reach && std::fabs(p.y - l.y) <= reach;
+}
+
 bool LightingCollider2D::InCamera(const engine::Camera& camera) {
   const float distance = PlaneDistance(Position2D(), *camera.transform());
   return distance < 2 * std::fabs(camera.orthographicSize) + shape.GetFrustumDistance(*transform());

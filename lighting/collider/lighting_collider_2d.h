@@ -55,6 +55,9 @@ class LightingCollider2D : public engine::Behaviour {
   // Within d + 1.5 × lightSize of the buffer's light (d: the bounding distance); a miss is
   // counted in LightingDebug::culled.
   bool isVisibleForLight(const LightingBuffer2D& buffer);
+  // Whether the object (its bounding circle) overlaps the buffer's square. Shadows fall away
+  // from the light, so an object outside the square draws nothing into it: the passes skip it.
+  bool OverlapsBuffer(const LightingBuffer2D& buffer);
   // Strictly within 2 × |orthographic size| + d of the camera.
   bool InCamera(const engine::Camera& camera);
   // Whether a layer of the light casts this object's shadow or draws its mask (by array index).

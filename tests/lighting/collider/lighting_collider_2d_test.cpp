@@ -12,6 +12,7 @@
 #include "lighting/buffer/lighting_buffer_2d.h"
 #include "lighting/collider/light_collision_events.h"
 #include "lighting/collider/lighting_buffer_collider.h"
+#include "lighting/collider/shadow_occlusion.h"
 #include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/debug/lighting_debug.h"
 #include "lighting/source/lighting_source_2d.h"
@@ -71,6 +72,27 @@ TEST_F(LightingCollider2DTest, ReachIsTheBoundingDistancePlusOneAndAHalfLightSiz
   EXPECT_EQ(LightingDebug::culled, 1);
   buffer->lightSource = nullptr;
   EXPECT_FALSE(collider->isVisibleForLight(*buffer));
+}
+
+// Shadows fall away from the light: an object beside the buffer's square draws nothing into it.
+TEST_F(LightingCollider2DTest, AShadowIsDrawnOnlyByObjectsOverlappingTheBuffer) {
+  LightingBuffer2D* buffer = BufferFor(Light({0, 0, 0}, 5));
+  LightingCollider2D* beside = Box({6.2f, 0, 0});  // within reach, outside the square
+  LightingCollider2D* overlapping = Box({0, 5.5f, 0});
+  EXPECT_TRUE(beside->isVisibleForLight(*buffer));
+  EXPECT_FALSE(beside->OverlapsBuffer(*buffer));
+  EXPECT_TRUE(overlapping->OverlapsBuffer(*buffer));
+  GLRecorder recorder;
+  GL::Begin(GL::TRIANGLES);
+  LightingBufferCollider::Shadow(*buffer, *beside, 5 * std::sqrt(2.0f), 0);
+  GL::End();
+  EXPECT_TRUE(recorder.batches().empty() || recorder.batches().back().vertices.empty());
+  recorder.Clear();
+  GL::Begin(GL::TRIANGLES);
+  LightingBufferCollider::Shadow(*buffer, *overlapping, 5 * std::sqrt(2.0f), 0);
+  GL::End();
+  ASSERT_EQ(recorder.batches().size(), 1u);
+  EXPECT_FALSE(recorder.batches().front().vertices.empty());
 }
 
 TEST_F(LightingCollider2DTest, MovesBelowTheThresholdAreNotMoves) {
@@ -283,6 +305,46 @@ TEST_F(LightingCollider2DTest, ADestroyedCachedColliderIsDroppedQuietly) {
   EXPECT_FALSE(light->lightignEventCache.front());
   LightCollisionEvents::Update(*light);
   EXPECT_TRUE(light->lightignEventCache.empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+class ShadowOcclusionTest : public LightingCollider2DTest {
+ protected:
+  // The vertices the collider's shadow pass emits with occlusion found for the layer, or
+  // without (as in the sorted order).
+  static std::size_t ShadowVertices(LightingBuffer2D& buffer, LightingCollider2D& id, bool occlusion) {
+    GLRecorder recorder;
+    if (occlusion) ShadowOcclusion::Begin(buffer, 0);
+    GL::Begin(GL::TRIANGLES);
+    LightingBufferCollider::Shadow(buffer, id, 10 * std::sqrt(2.0f), 0);
+    GL::End();
+    ShadowOcclusion::End();
+    return recorder.batches().empty() ? 0 : recorder.batches().front().vertices.size();
+  }
+};
+
+TEST_F(ShadowOcclusionTest, ACasterWhollyInANearerCastersUmbraIsLeftOut) {
+  LightingBuffer2D* buffer = BufferFor(Light({0, 0, 0}, 10));
+  Box({3, 0, 0}, {1, 3}, "Wall");  // ±31° as seen from the light, at most 3.8 away
+  LightingCollider2D* hidden = Box({6, 0, 0}, {1, 1}, "Behind");  // ±5° and its penumbra of 15°
+  LightingCollider2D* edge = Box({6, 2.5f, 0}, {1, 1}, "Near the umbra's edge");  // its penumbra reaches out
+  LightingCollider2D* beside = Box({0, 6, 0}, {1, 1}, "Beside");
+  LightingCollider2D* near = Box({3.7f, 0, 0}, {0.2f, 0.2f}, "Nearer than the wall's far corners");
+  EXPECT_EQ(ShadowVertices(*buffer, *hidden, true), 0u);
+  EXPECT_GT(ShadowVertices(*buffer, *hidden, false), 0u);
+  EXPECT_GT(ShadowVertices(*buffer, *edge, true), 0u);
+  EXPECT_GT(ShadowVertices(*buffer, *beside, true), 0u);
+  EXPECT_GT(ShadowVertices(*buffer, *near, true), 0u);
+  // Another layer's casters hide nothing.
+  hidden->lightingCollisionLayer = LightingLayer::Layer2;
+  ShadowOcclusion::Begin(*buffer, 1);
+  EXPECT_FALSE(ShadowOcclusion::IsHidden(*hidden));
+  ShadowOcclusion::End();
 }
 
 }  // namespace
