@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 #include "lighting/buffer/lighting_buffer_2d.h"
@@ -17,6 +18,7 @@
 #include "lighting/manager/lighting_manager_2d.h"
 #include "lighting/manager/lighting_material.h"
 #include "lighting/occlusion/lighting_occlusion_collider.h"
+#include "lighting/pipeline/buffer_lighting_source_renderer.h"
 #include "lighting/render/lighting2d_render.h"
 #include "lighting/settings/lighting2d.h"
 #include "lighting/source/lighting_source_2d.h"
@@ -173,7 +175,33 @@ void LightingMainBuffer2D::DrawLightingBuffers(Camera* camera, float z) {
   }
 }
 
-void LightingMainBuffer2D::LWRP_DrawLightingBuffers(float) {}
+void LightingMainBuffer2D::LWRP_DrawLightingBuffers(float) {
+  LightingManager2D* manager = LightingManager2D::Find();
+  engine::Material* additive = manager ? manager->materials.GetAdditive() : nullptr;
+  Camera* game = regularCamera.get();
+  if (!additive || !game) return;
+  BufferLightingSourceRenderer::FreeAll();
+  const engine::Vector3 cameraPosition = game->transform()->position();
+  for (LightingSource2D* light : LightingSource2D::GetList()) {
+    if (!HasLiveBuffer(*light)) continue;
+    BufferLightingSourceRenderer* quad = BufferLightingSourceRenderer::GetFree();
+    if (!quad) return;  // no quad left for the remaining lights
+    engine::MeshRenderer* renderer = quad->GetMeshRenderer();
+    engine::MeshFilter* filter = quad->GetMeshFilter();
+    if (!renderer || !filter) continue;
+    filter->sharedMesh = BufferLightingSourceRenderer::GetMesh();
+    // Each quad has its own copy of the additive material: its light's texture and tint.
+    if (!renderer->sharedMaterial || renderer->sharedMaterial->shader != additive->shader)
+      renderer->sharedMaterial = std::make_shared<engine::Material>(*additive);
+    const LightingBuffer2D* buffer = light->buffer.get();
+    renderer->sharedMaterial->mainTexture = buffer->renderTexture;
+    renderer->sharedMaterial->SetColor("_TintColor", Tint(*light));
+    const engine::Vector3 p = light->transform()->position();
+    const float s = buffer->bufferCamera->orthographicSize;
+    quad->transform()->SetLocalPosition({p.x - cameraPosition.x, p.y - cameraPosition.y, 0});
+    quad->transform()->SetLocalScale({s, s, 1});
+  }
+}
 
 // Rooms are not part of this game: there is nothing to walk.
 void LightingMainBuffer2D::DrawRooms(Camera*, Vector2D, float) {}

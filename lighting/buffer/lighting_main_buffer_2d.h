@@ -60,7 +60,9 @@ class LightingMainBuffer2D : public engine::Behaviour {
 
   // The light pass: one additive quad per light the camera sees, at depth z.
   static void DrawLightingBuffers(engine::Camera* camera, float z);
-  static void LWRP_DrawLightingBuffers(float z);
+  // The scriptable pipeline's light pass: each light's quad on a free scene renderer, placed
+  // relative to this buffer's game camera.
+  void LWRP_DrawLightingBuffers(float z);
   static void DrawRooms(engine::Camera* camera, Vector2D offset, float z);
   static void DrawTilemapRooms(engine::Camera* camera, Vector2D offset, float z);
 

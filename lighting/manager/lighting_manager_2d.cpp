@@ -2,6 +2,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "lighting/atlas/sprite_atlas_manager.h"
@@ -55,9 +56,21 @@ Camera* LightingManager2D::GetCamera(int id) const {
     case CameraSettings::CameraType::Custom:
       return entry.customCamera.get();
     case CameraSettings::CameraType::MainCameraTag:
-      return Camera::main();
+      return MainCamera();
   }
   return nullptr;
+}
+
+Camera* LightingManager2D::MainCamera() const {
+  // Looked up again when the frame changed, or when the camera found was switched off or untagged.
+  Camera* camera = mainCamera_.get();
+  if (mainCameraFrame_ != engine::Time::frameCount || !camera || !camera->isActiveAndEnabled() ||
+      !camera->CompareTag("MainCamera")) {
+    camera = Camera::main();
+    mainCamera_ = camera;
+    mainCameraFrame_ = engine::Time::frameCount;
+  }
+  return camera;
 }
 
 float LightingManager2D::GetSunDirection() { return Lighting2D::dayLightingSettings.sunDirection * 0.017453292f; }

@@ -45,7 +45,8 @@ class LightingManager2D : public engine::Behaviour {
   // Records this manager as the instance, puts its object at the origin and serves the
   // main camera only.
   void Initialize();
-  // The camera of entry id: none for an empty entry, the custom camera, or the main camera.
+  // The camera of entry id: none for an empty entry, the custom camera, or the main camera
+  // (looked up once per frame: every light and buffer asks).
   engine::Camera* GetCamera(int id) const;
   // The sun direction in radians.
   static float GetSunDirection();
@@ -64,5 +65,7 @@ class LightingManager2D : public engine::Behaviour {
   // Switches every main buffer on or off; false when the engine is disabled this frame.
   bool SwitchMainBuffers();
   void RemoveDuplicates();
-  int debugOverlay_ = 0;
+  engine::Camera* MainCamera() const;
+  mutable engine::Ref<engine::Camera> mainCamera_;
+  mutable int mainCameraFrame_ = -1;
 };

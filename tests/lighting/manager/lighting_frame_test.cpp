@@ -17,6 +17,7 @@
 #include "lighting/buffer/lighting_main_buffer_2d.h"
 #include "lighting/debug/lighting_debug_overlay.h"
 #include "lighting/manager/lighting_material.h"
+#include "lighting/pipeline/buffer_lighting_source_renderer.h"
 #include "lighting/render/on_render_mode.h"
 #include "lighting/source/light_fixture.h"
 
@@ -353,6 +354,32 @@ TEST_F(LightingFrameTest, TheDebugOverlayShowsWholeFramesOfEveryCounter) {
   EXPECT_LT(Pixel(4, 44).r, 20);
   engine::Object::DestroyImmediate(manager->gameObject());
   EXPECT_FALSE(LightingDebugOverlay::visible()) << "the overlay leaves with its manager";
+}
+
+TEST_F(LightingFrameTest, TheScriptablePipelinePutsEachLightOnAFreeSceneQuad) {
+  Lighting2D::renderingPipeline = RenderingPipeline::Scriptable;
+  LightingSource2D* light = Light({40, 20, 0}, 6);
+  light->lightColor = {0.25f, 0.5f, 1, 0};
+  light->lightAlpha = 0.8f;
+  Light({45, 30, 0}, 6, "Second");
+  Light({10, 10, 0}, 6, "Third, with no quad left");
+  std::vector<BufferLightingSourceRenderer*> quads;
+  for (int i = 0; i < 2; ++i) quads.push_back(GameObject::Create("Quad")->AddComponent<BufferLightingSourceRenderer>());
+  LightingManager2D::Get();
+  RunFrames(2);
+  EXPECT_FALSE(quads[0]->free);
+  EXPECT_FALSE(quads[1]->free);
+  EXPECT_EQ(quads[0]->transform()->localPosition(), engine::Vector3(8, -4, 0));
+  EXPECT_EQ(quads[0]->transform()->localScale(), engine::Vector3(6, 6, 1));
+  engine::MeshRenderer* renderer = quads[0]->GetMeshRenderer();
+  EXPECT_TRUE(renderer->enabled());
+  EXPECT_EQ(renderer->sharedMaterial->mainTexture, light->buffer->renderTexture);
+  EXPECT_EQ(renderer->sharedMaterial->GetColor("_TintColor"), engine::Color(0.25f, 0.5f, 1, 0.4f));
+  EXPECT_NE(renderer->sharedMaterial, quads[1]->GetMeshRenderer()->sharedMaterial) << "each quad its own material";
+  EXPECT_EQ(LightingDebug::lastFrame.counts[1], 0) << "no after-render light map drawing";
+  Lighting2D::renderingPipeline = RenderingPipeline::Standard;
+  RunFrames(1);
+  EXPECT_FALSE(renderer->enabled());
 }
 
 // A shader that is not there: one error per load, silent retries.
