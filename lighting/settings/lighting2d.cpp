@@ -15,43 +15,15 @@ Lighting2DSettingsProfile* Lighting2D::GetProfile() {
 
 void Lighting2D::UpdateByProfile(const Lighting2DSettingsProfile* p) {
   if (!p) return;
+  // Assigning a group copies its fields into the holder's own object, which is never replaced;
+  // the preload-folder list is then shared with the profile.
   renderingPipeline = p->renderingPipeline;
   renderingMode = p->renderingMode;
-
-  sortingLayer.Name = p->sortingLayer.Name;
-  sortingLayer.ID = p->sortingLayer.ID;
-  sortingLayer.Order = p->sortingLayer.Order;
-
-  CommonSettings& common = commonSettings;
-  common.lightingResolution = p->commonSettings.lightingResolution;
-  common.hdr = p->commonSettings.hdr;
-  common.darknessColor = p->commonSettings.darknessColor;
-  common.drawRooms = p->commonSettings.drawRooms;
-  common.drawOcclusion = p->commonSettings.drawOcclusion;
-  common.drawPenumbra = p->commonSettings.drawPenumbra;
-  common.drawSunPenumbra = p->commonSettings.drawSunPenumbra;
-  common.drawAdditiveLights = p->commonSettings.drawAdditiveLights;
-  common.drawHighQualityShadows = p->commonSettings.drawHighQualityShadows;
-  common.darknessBuffer = p->commonSettings.darknessBuffer;
-
-  dayLightingSettings.drawDayShadows = p->dayLightingSettings.drawDayShadows;
-  dayLightingSettings.sunDirection = p->dayLightingSettings.sunDirection;
-  dayLightingSettings.shadowDarkness = p->dayLightingSettings.shadowDarkness;
-  dayLightingSettings.sunPenumbra = p->dayLightingSettings.sunPenumbra;
-
-  atlasSettings.lightingSpriteAtlas = p->atlasSettings.lightingSpriteAtlas;
-  atlasSettings.spriteAtlasScale = p->atlasSettings.spriteAtlasScale;
-  atlasSettings.spriteAtlasSize = p->atlasSettings.spriteAtlasSize;
-  atlasSettings.spriteAtlasPreloadFoldersCount = p->atlasSettings.spriteAtlasPreloadFoldersCount;
-  atlasSettings.spriteAtlasPreloadFolders = p->atlasSettings.spriteAtlasPreloadFolders;
-
-  LightingSourceSettings& source = lightingSourceSettings;
-  source.fixedLightBufferSize = p->lightingSourceSettings.fixedLightBufferSize;
-  source.fixedLightTextureSize = p->lightingSourceSettings.fixedLightTextureSize;
-  source.textureFormat = p->lightingSourceSettings.textureFormat;
-  source.lightingBufferPreload = p->lightingSourceSettings.lightingBufferPreload;
-  source.lightingBufferPreloadCount = p->lightingSourceSettings.lightingBufferPreloadCount;
-
+  sortingLayer = p->sortingLayer;
+  commonSettings = p->commonSettings;
+  dayLightingSettings = p->dayLightingSettings;
+  atlasSettings = p->atlasSettings;
+  lightingSourceSettings = p->lightingSourceSettings;
   triangulation = p->triangulation;
 }
 

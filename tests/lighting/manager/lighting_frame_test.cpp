@@ -19,12 +19,14 @@
 #include "lighting/manager/lighting_material.h"
 #include "lighting/pipeline/buffer_lighting_source_renderer.h"
 #include "lighting/render/on_render_mode.h"
+#include "engine/render/render_fixture.h"
 #include "lighting/source/light_fixture.h"
 
 namespace light_test {
 namespace {
 
 using engine::Color32;
+using render_test::Near;
 using engine::LogCapture;
 using engine::Texture2D;
 
@@ -61,15 +63,6 @@ class LightingFrameTest : public LightTest {
 
   engine::Camera* camera_ = nullptr;
 };
-
-::testing::AssertionResult Near(Color32 got, Color32 want, int tolerance = 3) {
-  auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
-  if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b))
-    return ::testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b)
-                                         << ") want (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b)
-                                         << ")";
-  return ::testing::AssertionSuccess();
-}
 
 TEST_F(LightingFrameTest, WithoutLightsTheImageIsMultipliedByTheDarknessColourInEveryOverlayMode) {
   Lighting2D::commonSettings.darknessColor = {0.5f, 0.25f, 1, 1};
