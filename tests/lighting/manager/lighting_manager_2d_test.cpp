@@ -30,4 +30,12 @@ TEST_F(LightingManagerTest, GetFindsTheScenesManagerOrCreatesOneAtTheOrigin) {
   EXPECT_EQ(LightingManager2D::Get(), made);
 }
 
+TEST_F(LightingManagerTest, FindNeverCreatesAManager) {
+  EXPECT_EQ(LightingManager2D::Find(), nullptr);
+  EXPECT_TRUE(engine::World::Objects().empty()) << "look-ups made while a manager is being made create none";
+  GameObject* placed = GameObject::Create("Lighting");
+  auto* inScene = placed->AddComponent<LightingManager2D>();
+  EXPECT_EQ(LightingManager2D::Find(), inScene);
+}
+
 }  // namespace
