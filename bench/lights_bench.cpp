@@ -1,52 +1,27 @@
-// CPU time of the match's lighting: the frame of the "InGame" scene with its lights, and the
-// lights' own frame (change checks, pooled buffers, the redraws of the moving ones) on a scene
-// holding only the camera and the match's four lights. Both on the headless context, closed by
-// glFinish so that the software rasterizer's work is counted; allocations per frame as "allocs".
+// CPU time of the match's lights' own frame (change checks, pooled buffers, the redraws of the
+// moving ones, the light map and its overlay) on a scene holding only the camera and the
+// match's four lights, on the headless context, closed by glFinish so that the software
+// rasterizer's work is counted; allocations per frame as "allocs". The whole lit match frame is
+// bench/ingame_bench.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <cmath>
 
 #include "allocation_counter.h"
-#include "engine/audio/audio_system.h"
-#include "engine/core/application.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
-#include "engine/core/random.h"
 #include "engine/core/resources.h"
-#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
-#include "engine/physics/physics2d.h"
 #include "engine/platform/graphics_device.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
-#include "engine/ui/ui_system.h"
-#include "game/gameplay/global_game_state.h"
 #include "game/scenes/in_game_lights.h"
-#include "game/scenes/scenes.h"
-#include "game/services/analytics/analytics.h"
-#include "game/services/game_input.h"
 #include "lighting/debug/lighting_debug.h"
-#include "lighting/source/lighting_source_2d.h"
 
 namespace {
-
-bool SetUpEngine(benchmark::State& state) {
-  if (!engine::GraphicsDevice::InitHeadless(1280, 720)) {
-    state.SkipWithError("no headless OpenGL context");
-    return false;
-  }
-  engine::Debug::SetStderrEnabled(false);
-  engine::Resources::SetRoot(SHADEBALL_ASSETS_DIR);
-  engine::Application::SetPersistentDataPath(std::filesystem::temp_directory_path() / "shadeball_lights_bench");
-  engine::Time::UseFixedFrameTime(1.0 / 60);
-  engine::Random::InitState(1);
-  engine::Graphics::Install();
-  return true;
-}
 
 // Light-buffer redraws so far, whether or not the frames were closed into the totals.
 long long Redraws() {
@@ -56,50 +31,17 @@ long long Redraws() {
   return 0;
 }
 
-void LoadMatch() {
-  engine::Time::timeScale = 1;
-  engine::SceneManager::LoadScene("InGame");
-  engine::SceneManager::ProcessPendingLoad();
-}
-
-// A whole frame of a two-player match under its lights (nobody at the controls).
-void InGameLitFrame(benchmark::State& state) {
-  if (!SetUpEngine(state)) return;
-  engine::Physics2D::Install();
-  engine::Input::Install();
-  InstallGameInput();
-  engine::UISystem::Install();
-  engine::AudioSystem::Install();
-  RegisterScenes();
-  GlobalGameState::gGameMode = GameMode::MULTIPLAYER;
-  LoadMatch();
-  for (int i = 0; i < 60; ++i) engine::PlayerLoop::RunFrame();
-  const long long redrawsBefore = Redraws();
-  bench::AllocationCheck check(state, false);
-  for (auto _ : state) {
-    // An ended match freezes; a new one keeps the frames measured those of live play.
-    if (engine::Time::timeScale == 0) {
-      state.PauseTiming();
-      long long since = bench::allocations.load();
-      LoadMatch();
-      engine::PlayerLoop::RunFrame();
-      check.Exclude(since);
-      state.ResumeTiming();
-    }
-    engine::PlayerLoop::RunFrame();
-    glFinish();
-  }
-  state.counters["redraws"] =
-      benchmark::Counter(double(Redraws() - redrawsBefore), benchmark::Counter::kAvgIterations);
-  engine::World::Clear();
-  Analytics::Shutdown();
-}
-BENCHMARK(InGameLitFrame)->Unit(benchmark::kMillisecond);
-
 // The match's lights alone: the court light stands still, the ball's and the paddles' lights
 // move every frame (state.range(0) = 1) or stand still too (0).
 void MatchLightsFrame(benchmark::State& state) {
-  if (!SetUpEngine(state)) return;
+  if (!engine::GraphicsDevice::InitHeadless(1280, 720)) {
+    state.SkipWithError("no headless OpenGL context");
+    return;
+  }
+  engine::Debug::SetStderrEnabled(false);
+  engine::Resources::SetRoot(SHADEBALL_ASSETS_DIR);
+  engine::Time::UseFixedFrameTime(1.0 / 60);
+  engine::Graphics::Install();
   engine::GameObject* camera = engine::GameObject::Create("Main Camera");
   camera->tag = "MainCamera";
   camera->transform()->SetPosition({0, 0, -10});
