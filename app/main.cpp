@@ -47,6 +47,25 @@ void Configure(const Options& o, const char* argv0) {
   if (o.fixedDt > 0) engine::Time::UseFixedFrameTime(o.fixedDt);
 }
 
+// The assets root must hold at least the interface font and the English texts; without
+// them every picture and text would be missing. False after one clear line on stderr.
+bool CheckAssets() {
+  const auto& root = engine::Resources::root();
+  std::error_code error;
+  if (!std::filesystem::is_directory(root, error)) {
+    std::fprintf(stderr, "shadeball: no assets folder at '%s' (see --assets)\n", root.string().c_str());
+    return false;
+  }
+  std::string missing;
+  if (!engine::Resources::Find("Fonts/DejaVuSans", {".ttf"})) missing += " Fonts/DejaVuSans.ttf";
+  if (!engine::Resources::Find("Languages/localizedText_en", {"", ".json", ".txt"}))
+    missing += " Languages/localizedText_en.json";
+  if (missing.empty()) return true;
+  std::fprintf(stderr, "shadeball: '%s' is not an assets folder, it lacks%s (see --assets)\n", root.string().c_str(),
+               missing.c_str());
+  return false;
+}
+
 // Builds the first scene before the first frame: the one asked for, else the menu.
 bool StartScene(const Options& o) {
   RegisterScenes();
@@ -103,6 +122,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   Configure(*options, argv[0]);
+  if (!CheckAssets()) return 1;
   engine::Physics2D::Install();
   engine::Input::Install();
   InstallGameInput();
