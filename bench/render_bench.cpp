@@ -1,4 +1,5 @@
-// CPU time of the renderer on the headless context: a frame of 10 000 sprites, one million
+// CPU time of the renderer on the headless context: an empty frame (the screen's clears), a
+// frame of 10 000 sprites, one million
 // immediate-mode vertices streamed in one batch, and many small immediate batches that switch
 // material, texture and blending between them (the shape of the lighting passes' work).
 #include <benchmark/benchmark.h>
@@ -29,6 +30,26 @@ bool StartContext(benchmark::State& state) {
   state.SkipWithError("no headless OpenGL context");
   return false;
 }
+
+// A camera drawing into a small texture, then the screen camera, and nothing else to draw:
+// the frame is the clearing of the 1280 × 720 screen (as in a lit frame, where light-buffer
+// cameras render before the screen's).
+void EmptyScreenFrame(benchmark::State& state) {
+  if (!StartContext(state)) return;
+  auto* camGo = GameObject::Create("Camera");
+  camGo->transform()->SetPosition({0, 0, -10});
+  camGo->AddComponent<Camera>();
+  auto* targetGo = GameObject::Create("TargetCamera");
+  targetGo->transform()->SetPosition({0, 0, -10});
+  targetGo->AddComponent<Camera>()->targetTexture = std::make_shared<RenderTexture>(64, 64);
+  Graphics::RenderFrame();
+  for (auto _ : state) {
+    Graphics::RenderFrame();
+    glFinish();
+  }
+  World::Clear();
+}
+BENCHMARK(EmptyScreenFrame)->Unit(benchmark::kMillisecond);
 
 void TenThousandSprites(benchmark::State& state) {
   if (!StartContext(state)) return;

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "engine/platform/graphics_device.h"
+#include "engine/render/gl_state.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/screen_buffer.h"
 #include "engine/render/gl.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -17,8 +20,9 @@ void PassState::Capture(const Material& material, PassState& out, const std::sha
   out.material = &material;
   out.shader = material.shader;
   out.mainTexture = textureOverride ? *textureOverride : material.mainTexture;
-  out.color = material.GetColor("_Color");
-  out.tint = material.GetColor("_TintColor");
+  const Material::PassColors colors = material.passColors();
+  out.color = colors.color;
+  out.tint = colors.tint;
 }
 
 namespace draw {
@@ -41,16 +45,16 @@ void BindStream() {
     glGenVertexArrays(1, &stream.vao);
     glGenBuffers(1, &stream.vbo);
     glGenBuffers(1, &stream.quadIndices);
-    glBindVertexArray(stream.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
+    GLState::BindVertexArray(stream.vao);
+    GLState::BindArrayBuffer(stream.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream.quadIndices);
     for (unsigned i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, texCoord)));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
   }
-  glBindVertexArray(stream.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
+  GLState::BindVertexArray(stream.vao);
+  GLState::BindArrayBuffer(stream.vbo);
 }
 
 void EnsureQuadIndices(std::size_t quads) {
@@ -65,22 +69,6 @@ void EnsureQuadIndices(std::size_t quads) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(),
                GL_STATIC_DRAW);
   stream.quadCapacity = capacity;
-}
-
-void ApplyBlend(BlendMode mode) {
-  if (mode == BlendMode::Opaque) {
-    glDisable(GL_BLEND);
-    return;
-  }
-  glEnable(GL_BLEND);
-  switch (mode) {
-    case BlendMode::Premultiplied: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
-    case BlendMode::Alpha: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
-    case BlendMode::Additive: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
-    case BlendMode::Multiply: glBlendFunc(GL_DST_COLOR, GL_ZERO); break;
-    case BlendMode::MultiplyDouble: glBlendFunc(GL_DST_COLOR, GL_SRC_COLOR); break;
-    case BlendMode::Opaque: break;
-  }
 }
 
 unsigned WhiteTexture() {
@@ -101,18 +89,14 @@ bool Apply(const PassState& pass, const Matrix4x4& mvp) {
   const Shader* shader = pass.shader ? pass.shader : fallback;
   unsigned program = shader->program();
   if (!program) return false;
-  glUseProgram(program);
-  glUniformMatrix4fv(shader->mvpLocation(), 1, GL_FALSE, mvp.m);
-  glUniform4f(shader->colorLocation(), pass.color.r, pass.color.g, pass.color.b, pass.color.a);
-  glUniform4f(shader->tintLocation(), pass.tint.r, pass.tint.g, pass.tint.b, pass.tint.a);
-  glActiveTexture(GL_TEXTURE0);
+  if (!RenderTexture::active()) ScreenBuffer::BeforeDrawing(false);
+  // Only what differs from the draw before is sent: the program, its uniforms, the texture, blending.
+  GLState::SetDrawDefaults();
+  GLState::UseProgram(program);
+  shader->SetUniforms(mvp, pass.color, pass.tint);
   unsigned texture = pass.mainTexture && !pass.mainTexture->destroyed() ? pass.mainTexture->nativeTexture() : 0;
-  glBindTexture(GL_TEXTURE_2D, texture ? texture : WhiteTexture());
-  ApplyBlend(shader->blend());
-  // 2D drawing is ordered by sorting, not by depth; depth never clips (vertices often sit on the near plane).
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_DEPTH_CLAMP);
+  GLState::BindTexture(texture ? texture : WhiteTexture());
+  GLState::SetBlend(shader->blend());
   return true;
 }
 
@@ -144,6 +128,7 @@ void Clear(bool clearDepth, bool clearColor, const Color& color) {
   if (!GraphicsDevice::isReady()) return;
   GLbitfield bits = (clearDepth ? GL_DEPTH_BUFFER_BIT : 0) | (clearColor ? GL_COLOR_BUFFER_BIT : 0);
   if (!bits) return;
+  if (!RenderTexture::active()) ScreenBuffer::BeforeDrawing(clearColor);
   glClearColor(color.r, color.g, color.b, color.a);
   glClear(bits);
 }

@@ -1,5 +1,7 @@
 #include "engine/render/gl.h"
 
+#include <algorithm>
+
 #include "engine/core/debug.h"
 #include "engine/platform/graphics_device.h"
 #include "engine/render/draw_pass.h"
@@ -20,10 +22,8 @@ struct ImmediateState {
   Matrices current;
   std::vector<Matrices> stack;
   PassState pass;
-  bool open = false;
   int mode = GL::TRIANGLES;
-  Vertex next;
-  std::vector<Vertex> batch;  // reused by every batch
+  std::unique_ptr<Vertex[]> storage;  // the batch's vertices (GL::batch_ points into it)
   GLRecorder* recorder = nullptr;
 };
 ImmediateState& S() {
@@ -94,40 +94,37 @@ void GL::SetPass(const Material& material, const std::shared_ptr<Texture>& textu
 }
 
 void GL::Begin(int mode) {
-  auto& s = S();
-  if (s.open) End();
+  if (batch_.open) End();
   if (mode != TRIANGLES && mode != QUADS && mode != LINES) {
     Debug::LogError("GL::Begin: unknown mode " + std::to_string(mode));
     return;
   }
-  s.open = true;
-  s.mode = mode;
-  s.next = engine::Vertex{};
-  s.batch.clear();
+  S().mode = mode;
+  batch_.open = true;
+  batch_.next = engine::Vertex{};
+  batch_.count = 0;
 }
 
-void GL::TexCoord2(float u, float v) { S().next.texCoord = {u, v, 0}; }
-void GL::TexCoord3(float u, float v, float w) { S().next.texCoord = {u, v, w}; }
-void GL::Color(const engine::Color& c) { S().next.color = c; }
-
-void GL::Vertex3(float x, float y, float z) {
+void GL::Grow() {
   auto& s = S();
-  if (!s.open) return;
-  // Built in place from its parts: copying a whole vertex just written piecewise would stall
-  // on store forwarding, and this runs for every vertex of every batch.
-  s.batch.emplace_back(Vector3{x, y, z}, s.next.texCoord, s.next.color);
+  std::size_t capacity = std::max<std::size_t>(4096, batch_.capacity * 2);
+  auto grown = std::make_unique<engine::Vertex[]>(capacity);
+  std::copy(batch_.vertices, batch_.vertices + batch_.count, grown.get());
+  s.storage = std::move(grown);
+  batch_.vertices = s.storage.get();
+  batch_.capacity = capacity;
 }
-
-bool GL::inBatch() { return S().open; }
 
 void GL::End() {
+  if (!batch_.open) return;
+  batch_.open = false;
   auto& s = S();
-  if (!s.open) return;
-  s.open = false;
-  if (s.recorder) s.recorder->batches_.push_back({s.mode, s.pass.material, s.current.model, s.batch});
+  if (s.recorder)
+    s.recorder->batches_.push_back(
+        {s.mode, s.pass.material, s.current.model, {batch_.vertices, batch_.vertices + batch_.count}});
   if (!GraphicsDevice::isReady()) return;
   Matrix4x4 mvp = s.current.projection * s.current.view * s.current.model;
-  draw::Stream(s.pass, mvp, s.mode, s.batch.data(), s.batch.size());
+  draw::Stream(s.pass, mvp, s.mode, batch_.vertices, batch_.count);
 }
 
 void GL::Clear(bool clearDepth, bool clearColor, const engine::Color& color) { draw::Clear(clearDepth, clearColor, color); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -48,15 +49,25 @@ class GL {
 
   // Opens a batch of mode TRIANGLES, QUADS or LINES. An open batch is closed (drawn) first.
   static void Begin(int mode);
-  static void TexCoord2(float u, float v);
-  static void TexCoord3(float u, float v, float w);
+  static void TexCoord2(float u, float v) { batch_.next.texCoord = {u, v, 0}; }
+  static void TexCoord3(float u, float v, float w) { batch_.next.texCoord = {u, v, w}; }
   static void TexCoord(Vector3 t) { TexCoord3(t.x, t.y, t.z); }
-  static void Color(const engine::Color& c);
-  static void Vertex3(float x, float y, float z);
+  static void Color(const engine::Color& c) { batch_.next.color = c; }
+  static void Vertex3(float x, float y, float z) {
+    Batch& b = batch_;
+    if (!b.open) return;
+    if (b.count == b.capacity) Grow();
+    // Written field by field in place: copying a whole vertex just written piecewise would
+    // stall on store forwarding, and this runs for every vertex of every pass.
+    engine::Vertex& v = b.vertices[b.count++];
+    v.position = {x, y, z};
+    v.texCoord = b.next.texCoord;
+    v.color = b.next.color;
+  }
   static void Vertex(Vector3 p) { Vertex3(p.x, p.y, p.z); }
   // Draws the open batch with one call; does nothing when no batch is open.
   static void End();
-  static bool inBatch();
+  static bool inBatch() { return batch_.open; }
 
   // Clears the current target.
   static void Clear(bool clearDepth, bool clearColor, const engine::Color& color);
@@ -69,7 +80,22 @@ class GL {
   static void SetCameraMatrices(const Matrix4x4& view, const Matrix4x4& projection);
   // Engine-internal: the pass, view and projection for meshes drawn with DrawMeshNow.
   static void DrawMeshNowWithPass(class Mesh& mesh, const Matrix4x4& model);
+
+ private:
+  // The open batch: vertices stream into storage kept from batch to batch, grown only when a
+  // batch is larger than any before it.
+  struct Batch {
+    engine::Vertex next;
+    engine::Vertex* vertices = nullptr;
+    std::size_t count = 0;
+    std::size_t capacity = 0;
+    bool open = false;
+  };
+  static Batch batch_;
+  static void Grow();
 };
+
+inline GL::Batch GL::batch_;
 
 using GLRecordedVertex = Vertex;
 

@@ -132,9 +132,11 @@ void Graphics::RenderFrame() {
   ++f.frameIndex;
   // Where no screen camera draws, the screen shows black rather than an old frame.
   RenderTexture::SetActive(nullptr);
-  draw::Clear(true, true, Color::black());
+  ScreenBuffer::BeginFrame();
   RenderCameras();
   RunOverlays();
+  RenderTexture::SetActive(nullptr);
+  ScreenBuffer::BeforeDrawing(false);  // when nothing drew into the screen
   f.meshes.clear();
   Renderer::UpdateVisibility(f.frameIndex);
   RenderTexture::SetActive(nullptr);

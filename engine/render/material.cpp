@@ -18,12 +18,28 @@ void Material::SetColor(std::string_view property, const Color& value) {
       return;
     }
   colors_.emplace_back(std::string(property), value);
+  passSlots_.known = false;
+}
+
+Material::PassColors Material::passColors() const {
+  PassSlots& s = passSlots_;
+  if (!s.known || s.shader != shader) {
+    auto slot = [this](std::string_view property) {
+      for (std::size_t i = 0; i < colors_.size(); ++i)
+        if (colors_[i].first == property) return static_cast<int>(i);
+      return -1;
+    };
+    s = {true, shader, slot("_Color"), slot("_TintColor"), GetColor("_Color"), GetColor("_TintColor")};
+  }
+  return {s.color >= 0 ? colors_[static_cast<std::size_t>(s.color)].second : s.defaults.color,
+          s.tint >= 0 ? colors_[static_cast<std::size_t>(s.tint)].second : s.defaults.tint};
 }
 
 int Material::ColorSlot(std::string_view property) {
   for (std::size_t i = 0; i < colors_.size(); ++i)
     if (colors_[i].first == property) return static_cast<int>(i);
   colors_.emplace_back(std::string(property), GetColor(property));
+  passSlots_.known = false;
   return static_cast<int>(colors_.size() - 1);
 }
 

@@ -47,8 +47,23 @@ class Material : public Object {
   // called again. Only pass 0 exists; false for any other or without a shader.
   bool SetPass(int pass) const;
 
+  // "_Color" and "_TintColor" as a pass reads them (engine-internal). Their slots are looked up
+  // by name only after a colour property was added or the shader changed, not at every SetPass.
+  struct PassColors {
+    Color color;
+    Color tint;
+  };
+  PassColors passColors() const;
+
  private:
+  struct PassSlots {
+    bool known = false;
+    const Shader* shader = nullptr;
+    int color = -1, tint = -1;  // slots in colors_, -1 while unset
+    PassColors defaults;        // the shader's values for unset ones
+  };
   std::vector<std::pair<std::string, Color>> colors_;
+  mutable PassSlots passSlots_;
 };
 
 }  // namespace engine

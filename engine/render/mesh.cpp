@@ -6,6 +6,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/platform/graphics_device.h"
+#include "engine/render/gl_state.h"
 #include "engine/render/vertex.h"
 
 namespace engine {
@@ -22,6 +23,8 @@ void Mesh::ReleaseGpu() {
   if (vao_ && GraphicsDevice::isReady() && generation_ == GraphicsDevice::generation()) {
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vbo_);
+    GLState::VertexArrayDeleted(vao_);
+    GLState::BufferDeleted(vbo_);
     glDeleteBuffers(1, &ebo_);
   }
   vao_ = vbo_ = ebo_ = 0;
@@ -80,8 +83,8 @@ void Mesh::Upload() {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ebo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    GLState::BindVertexArray(vao_);
+    GLState::BindArrayBuffer(vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
@@ -91,7 +94,7 @@ void Mesh::Upload() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
     dirty_ = true;
   }
-  glBindVertexArray(vao_);
+  GLState::BindVertexArray(vao_);
   if (!dirty_) return;
   // Vertices shrunk below what the triangles refer to: draw nothing until they agree again.
   int n = static_cast<int>(vertices_.size());
@@ -102,7 +105,7 @@ void Mesh::Upload() {
     Vector2 t = i < uv_.size() ? uv_[i] : Vector2{};
     packed[i] = {vertices_[i], {t.x, t.y, 0}, i < colors_.size() ? colors_[i] : Color::white()};
   }
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  GLState::BindArrayBuffer(vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(Vertex)), packed.data(), GL_STATIC_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles_.size() * sizeof(int)), triangles_.data(),
                GL_STATIC_DRAW);

@@ -7,6 +7,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/time.h"
 #include "engine/platform/graphics_device.h"
+#include "engine/render/gl_state.h"
 #include "engine/render/screen_buffer.h"
 
 namespace engine {
@@ -55,7 +56,7 @@ bool RenderTexture::Create() {
   framebuffer_ = depthBuffer_ = 0;
   textureName_ = 0;
   if (!EnsureTextureName()) return false;
-  glBindTexture(GL_TEXTURE_2D, textureName_);
+  GLState::BindTexture(textureName_);
   if (isHDR())
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width_, height_, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
   else
@@ -92,7 +93,7 @@ void RenderTexture::Release() { ReleaseGpu(); }
 
 unsigned RenderTexture::nativeTexture() {
   if (destroyed_ || !Create()) return 0;
-  glBindTexture(GL_TEXTURE_2D, textureName_);
+  GLState::BindTexture(textureName_);
   ApplySamplerState();
   return textureName_;
 }

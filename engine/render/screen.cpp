@@ -6,6 +6,8 @@
 
 #include "engine/core/debug.h"
 #include "engine/platform/graphics_device.h"
+#include "engine/render/draw_pass.h"
+#include "engine/render/gl_state.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen_buffer.h"
 #include "engine/render/texture.h"
@@ -17,6 +19,7 @@ int fallbackWidth = 1280;
 int fallbackHeight = 720;
 int vSync = 1;
 std::optional<std::string> pendingCapture;
+bool clearPending = false;
 
 struct ScreenImage {
   unsigned framebuffer = 0;
@@ -91,10 +94,11 @@ unsigned ScreenBuffer::framebuffer() {
   if (!stale && image.framebuffer) {
     glDeleteFramebuffers(1, &image.framebuffer);
     glDeleteTextures(1, &image.colour);
+    GLState::TextureDeleted(image.colour);
   }
   image = {0, 0, w, h, GraphicsDevice::generation()};
   glGenTextures(1, &image.colour);
-  glBindTexture(GL_TEXTURE_2D, image.colour);
+  GLState::BindTexture(image.colour);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -128,6 +132,14 @@ std::shared_ptr<Texture2D> ScreenBuffer::ReadPixels() {
   out->SetPixels32(pixels);
   BindTarget(RenderTexture::active());
   return out;
+}
+
+void ScreenBuffer::BeginFrame() { clearPending = true; }
+
+void ScreenBuffer::BeforeDrawing(bool clearsColour) {
+  if (!clearPending) return;
+  clearPending = false;
+  if (!clearsColour) draw::Clear(true, true, Color::black());
 }
 
 void ScreenBuffer::Present() {

@@ -19,6 +19,12 @@ class ScreenBuffer {
   static std::shared_ptr<Texture2D> ReadPixels();
   // Copies the image into the window and swaps (windowed); nothing when headless.
   static void Present();
+
+  // The image of a frame starts black, cleared once: a first clear of the whole colour (a
+  // screen camera's) stands for it, anything else drawn first gets it just before.
+  static void BeginFrame();
+  // Called, with the screen image bound, by every draw and clear into it (engine-internal).
+  static void BeforeDrawing(bool clearsColour);
 };
 
 }  // namespace engine

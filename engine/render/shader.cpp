@@ -2,10 +2,12 @@
 
 #include <epoxy/gl.h>
 
+#include <cstring>
 #include <memory>
 
 #include "engine/core/debug.h"
 #include "engine/platform/graphics_device.h"
+#include "engine/render/gl_state.h"
 
 namespace engine {
 
@@ -129,9 +131,22 @@ unsigned Shader::program() const {
   mvp_ = glGetUniformLocation(program_, "uMVP");
   color_ = glGetUniformLocation(program_, "_Color");
   tint_ = glGetUniformLocation(program_, "_TintColor");
-  glUseProgram(program_);
+  GLState::UseProgram(program_);
   glUniform1i(glGetUniformLocation(program_, "_MainTex"), 0);
+  uniformsKnown_ = false;
   return program_;
+}
+
+void Shader::SetUniforms(const Matrix4x4& mvp, const Color& color, const Color& tint) const {
+  if (!uniformsKnown_ || std::memcmp(heldMvp_, mvp.m, sizeof heldMvp_) != 0) {
+    glUniformMatrix4fv(mvp_, 1, GL_FALSE, mvp.m);
+    std::memcpy(heldMvp_, mvp.m, sizeof heldMvp_);
+  }
+  if (!uniformsKnown_ || heldColor_ != color) glUniform4f(color_, color.r, color.g, color.b, color.a);
+  if (!uniformsKnown_ || heldTint_ != tint) glUniform4f(tint_, tint.r, tint.g, tint.b, tint.a);
+  heldColor_ = color;
+  heldTint_ = tint;
+  uniformsKnown_ = true;
 }
 
 }  // namespace engine

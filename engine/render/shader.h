@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/color.h"
+#include "engine/core/matrix4x4.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -46,6 +47,8 @@ class Shader : public Object {
   int mvpLocation() const { return mvp_; }
   int colorLocation() const { return color_; }
   int tintLocation() const { return tint_; }
+  // Sets the uniforms of the program (in use, valid after program()) that differ from the values it holds.
+  void SetUniforms(const Matrix4x4& mvp, const Color& color, const Color& tint) const;
 
   Shader(std::string name, std::string fragmentBody, BlendMode blend);
 
@@ -56,6 +59,10 @@ class Shader : public Object {
   mutable unsigned generation_ = 0;
   mutable bool failed_ = false;
   mutable int mvp_ = -1, color_ = -1, tint_ = -1;
+  // The values the program holds (GL keeps uniforms per program); unknown after linking.
+  mutable bool uniformsKnown_ = false;
+  mutable float heldMvp_[16] = {};
+  mutable Color heldColor_, heldTint_;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/core/resource_cache.h"
 #include "engine/core/mathf.h"
 #include "engine/platform/graphics_device.h"
+#include "engine/render/gl_state.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_buffer.h"
@@ -45,8 +46,10 @@ void Texture::OnDestroyRequested(bool) {
 }
 
 void Texture::ReleaseGpu() {
-  if (textureName_ && generation_ == GraphicsDevice::generation() && GraphicsDevice::isReady())
+  if (textureName_ && generation_ == GraphicsDevice::generation() && GraphicsDevice::isReady()) {
     glDeleteTextures(1, &textureName_);
+    GLState::TextureDeleted(textureName_);
+  }
   textureName_ = 0;
 }
 
@@ -55,10 +58,15 @@ bool Texture::EnsureTextureName() {
   if (textureName_ && generation_ == GraphicsDevice::generation()) return false;
   glGenTextures(1, &textureName_);
   generation_ = GraphicsDevice::generation();
+  appliedSampler_ = -1;
   return true;
 }
 
 void Texture::ApplySamplerState() {
+  // Set on the texture object itself: only a change is sent.
+  int sampler = static_cast<int>(filterMode) * 2 + static_cast<int>(wrapMode);
+  if (sampler == appliedSampler_) return;
+  appliedSampler_ = sampler;
   GLint filter = filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
   GLint wrap = wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -163,7 +171,7 @@ void Texture2D::Apply() {
 unsigned Texture2D::nativeTexture() {
   bool made = EnsureTextureName();
   if (!textureName_ || generation_ != GraphicsDevice::generation()) return 0;
-  glBindTexture(GL_TEXTURE_2D, textureName_);
+  GLState::BindTexture(textureName_);
   if (made || uploadPending_) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());

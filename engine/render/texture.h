@@ -49,6 +49,7 @@ class Texture : public Object {
   int height_ = 1;
   unsigned textureName_ = 0;
   unsigned generation_ = 0;
+  int appliedSampler_ = -1;  // the filter and wrap last set on the GL texture
   bool destroyed_ = false;
 };
 

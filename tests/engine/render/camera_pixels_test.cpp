@@ -150,6 +150,34 @@ TEST_F(HeadlessTest, OverlaysDrawTintedTexturesInScreenPixelsAfterTheCameras) {
   EXPECT_TRUE(Near(Frame()->GetPixel32(4, 2), Rgb(0, 0, 255)));
 }
 
+// The screen is cleared once a frame: a screen camera clearing its colour stands for that
+// clear; with any other first drawing (or none) the frame still starts from black.
+TEST_F(HeadlessTest, EveryFrameStartsFromBlackWhateverDrawsFirstIntoTheScreen) {
+  struct Case {
+    CameraClearFlags flags;
+    bool cameraOn;
+    Color32 background;
+  };
+  const Case cases[] = {{CameraClearFlags::SolidColor, true, Rgb(255, 0, 0)},
+                        {CameraClearFlags::Depth, true, Rgb(0, 0, 0)},
+                        {CameraClearFlags::Nothing, true, Rgb(0, 0, 0)},
+                        {CameraClearFlags::SolidColor, false, Rgb(0, 0, 0)}};
+  auto* cam = PixelCamera({1, 0, 0, 1});
+  PlaceSprite(SolidTexture(4, 4, {0, 0, 1}), {10, 10, 0});
+  for (const Case& c : cases) {
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0, 1, 0, 1};
+    cam->SetEnabled(true);
+    Frame();  // the screen is green now
+    cam->clearFlags = c.flags;
+    cam->backgroundColor = {1, 0, 0, 1};
+    cam->SetEnabled(c.cameraOn);
+    auto image = Frame();
+    EXPECT_TRUE(Near(image->GetPixel32(0, 0), c.background)) << static_cast<int>(c.flags) << c.cameraOn;
+    EXPECT_TRUE(Near(image->GetPixel32(11, 11), c.cameraOn ? Rgb(0, 0, 255) : Rgb(0, 0, 0)));
+  }
+}
+
 // Submits a mesh for the frame before culling, and draws one at once after rendering.
 class MeshDrawer : public Behaviour {
  public:
