@@ -52,19 +52,22 @@ void InGameFrame(benchmark::State& state) {
   GlobalGameState::gGameMode = GameMode::MULTIPLAYER;
   LoadMatch();
   for (int i = 0; i < 60; ++i) engine::PlayerLoop::RunFrame();  // textures and glyphs in place
-  bench::AllocationCheck check(state, false);
-  for (auto _ : state) {
-    // An ended match freezes; a new one keeps the frames measured those of live play.
-    if (engine::Time::timeScale == 0) {
-      state.PauseTiming();
-      long long since = bench::allocations.load();
-      LoadMatch();
+  {
+    // Steady play allocates nothing: any allocation fails the benchmark.
+    bench::AllocationCheck check(state);
+    for (auto _ : state) {
+      // An ended match freezes; a new one keeps the frames measured those of live play.
+      if (engine::Time::timeScale == 0) {
+        state.PauseTiming();
+        long long since = bench::allocations.load();
+        LoadMatch();
+        engine::PlayerLoop::RunFrame();
+        check.Exclude(since);
+        state.ResumeTiming();
+      }
       engine::PlayerLoop::RunFrame();
-      check.Exclude(since);
-      state.ResumeTiming();
+      glFinish();
     }
-    engine::PlayerLoop::RunFrame();
-    glFinish();
   }
   engine::World::Clear();
   Analytics::Shutdown();

@@ -12,45 +12,18 @@ namespace engine {
 namespace {
 Collider2D* Owner(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
-// The live components that hear about a collider: those of its object and, when the body
-// sits on another object, those of the body's object too.
-std::vector<Ref<Component>> Receivers(Collider2D* c) {
-  std::vector<Ref<Component>> out;
-  auto add = [&out](GameObject* go) {
-    for (auto& comp : go->components()) out.emplace_back(comp.get());
-  };
-  add(c->gameObject());
-  if (Rigidbody2D* rb = c->attachedRigidbody(); rb && rb->gameObject() != c->gameObject()) add(rb->gameObject());
-  return out;
-}
-
-enum class Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
-
-// Calls one hook on every receiver of `self`, while both colliders still exist.
-void Dispatch(Kind kind, const Ref<Collider2D>& self, const Ref<Collider2D>& other, const Collision2D& record) {
-  for (Ref<Component>& r : Receivers(self.get())) {
-    if (!self || !other) return;
-    Component* c = r.get();
-    if (!c || !c->isLive()) continue;
-    switch (kind) {
-      case Kind::TriggerEnter: c->OnTriggerEnter2D(other.get()); break;
-      case Kind::TriggerExit: c->OnTriggerExit2D(other.get()); break;
-      case Kind::CollisionEnter: c->OnCollisionEnter2D(record); break;
-      case Kind::CollisionExit: c->OnCollisionExit2D(record); break;
-    }
-  }
-}
-
-Collision2D Record(Collider2D* self, Collider2D* other, std::vector<ContactPoint2D> contacts, Vector2 relative) {
-  Collision2D r;
+// Fills `r` as `self` sees the contact; the contact list keeps its storage.
+void Fill(Collision2D& r, Collider2D* self, Collider2D* other, const ContactPoint2D* contacts, int count, bool flip,
+          Vector2 relative) {
   r.gameObject = other->gameObject();
   r.collider = other;
   r.otherCollider = self;
   r.rigidbody = other->attachedRigidbody();
   r.otherRigidbody = self->attachedRigidbody();
-  r.contacts = std::move(contacts);
+  r.contacts.assign(contacts, contacts + count);
+  if (flip)
+    for (ContactPoint2D& c : r.contacts) c.normal = -c.normal;
   r.relativeVelocity = relative;
-  return r;
 }
 }  // namespace
 
@@ -89,9 +62,8 @@ void ContactEvents::BeginContact(b2Contact* contact) {
   contact->GetWorldManifold(&world);
   // Box2D's normal points from fixture A to B; ours, seen by p.a, points from p.b to p.a.
   Vector2 normal = FromB2(swapped ? world.normal : -world.normal);
-  p.contacts.clear();
-  for (int i = 0; i < contact->GetManifold()->pointCount; ++i)
-    p.contacts.push_back({FromB2(world.points[i]), normal, world.separations[i]});
+  p.contactCount = contact->GetManifold()->pointCount;
+  for (int i = 0; i < p.contactCount; ++i) p.contacts[i] = {FromB2(world.points[i]), normal, world.separations[i]};
   Vector2 va = FromB2(fa->GetBody()->GetLinearVelocity()), vb = FromB2(fb->GetBody()->GetLinearVelocity());
   p.velocityA = swapped ? vb : va;
   p.velocityB = swapped ? va : vb;
@@ -117,6 +89,30 @@ void ContactEvents::Deliver() {
   std::erase_if(pairs_, [](const Pair& p) { return p.touching == 0 && (!p.reported || !p.a || !p.b); });
 }
 
+// The live components that hear about a collider are those of its object and, when the body
+// sits on another object, those of the body's object too. Calls one hook on each of them,
+// while both colliders still exist.
+void ContactEvents::Dispatch(Kind kind, const Ref<Collider2D>& self, const Ref<Collider2D>& other,
+                             const Collision2D& record) {
+  std::size_t base = receivers_.size();
+  auto add = [this](GameObject* go) {
+    for (auto& comp : go->components()) receivers_.emplace_back(comp.get());
+  };
+  add(self->gameObject());
+  if (Rigidbody2D* rb = self->attachedRigidbody(); rb && rb->gameObject() != self->gameObject()) add(rb->gameObject());
+  for (std::size_t i = base; i < receivers_.size() && self && other; ++i) {
+    Component* c = receivers_[i].get();
+    if (!c || !c->isLive()) continue;
+    switch (kind) {
+      case Kind::TriggerEnter: c->OnTriggerEnter2D(other.get()); break;
+      case Kind::TriggerExit: c->OnTriggerExit2D(other.get()); break;
+      case Kind::CollisionEnter: c->OnCollisionEnter2D(record); break;
+      case Kind::CollisionExit: c->OnCollisionExit2D(record); break;
+    }
+  }
+  receivers_.resize(base);
+}
+
 void ContactEvents::Send(std::size_t index) {
   Pair& p = pairs_[index];
   bool enter = p.touching > 0 && !p.reported;
@@ -126,16 +122,17 @@ void ContactEvents::Send(std::size_t index) {
   // An exit from a destroyed collider is dropped: there is nothing left to name in it.
   if (!p.a || !p.b) return;
   Ref<Collider2D> a = p.a, b = p.b;
-  bool trigger = p.trigger;
-  std::vector<ContactPoint2D> seenByA = enter ? p.contacts : std::vector<ContactPoint2D>{};
-  std::vector<ContactPoint2D> seenByB = seenByA;
-  for (ContactPoint2D& c : seenByB) c.normal = -c.normal;
-  Vector2 va = p.velocityA, vb = p.velocityB;
-  Kind kind = trigger ? (enter ? Kind::TriggerEnter : Kind::TriggerExit)
-                      : (enter ? Kind::CollisionEnter : Kind::CollisionExit);
-  Dispatch(kind, a, b, Record(a.get(), b.get(), std::move(seenByA), vb - va));
-  if (!a || !b) return;
-  Dispatch(kind, b, a, Record(b.get(), a.get(), std::move(seenByB), va - vb));
+  Kind kind = p.trigger ? (enter ? Kind::TriggerEnter : Kind::TriggerExit)
+                        : (enter ? Kind::CollisionEnter : Kind::CollisionExit);
+  if (static_cast<std::size_t>(sending_) == records_.size()) records_.emplace_back();
+  Records& r = records_[static_cast<std::size_t>(sending_)];
+  int count = enter ? p.contactCount : 0;
+  Fill(r.seenByA, a.get(), b.get(), p.contacts, count, false, p.velocityB - p.velocityA);
+  Fill(r.seenByB, b.get(), a.get(), p.contacts, count, true, p.velocityA - p.velocityB);
+  ++sending_;
+  Dispatch(kind, a, b, r.seenByA);
+  if (a && b) Dispatch(kind, b, a, r.seenByB);
+  --sending_;
 }
 
 }  // namespace engine
