@@ -94,6 +94,7 @@ void LightingBuffer2D::Update() {
 void LightingBuffer2D::LateUpdate() { Place(); }
 
 void LightingBuffer2D::OnPostRender() {
+  LightingDebug::Timer timer;
   engine::Camera* camera = bufferCamera.get();
   LightingSource2D* light = lightSource.get();
   if (Lighting2D::renderingPipeline == RenderingPipeline::Standard && light && !free) {

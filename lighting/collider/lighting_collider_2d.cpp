@@ -132,6 +132,7 @@ void LightingCollider2D::Update() { CheckMovement(); }
 void LightingCollider2D::LateUpdate() { CheckMovement(); }
 
 void LightingCollider2D::CheckMovement() {
+  LightingDebug::Timer timer;
   movement.Update(*this);
   if (!movement.moved) return;
   shape.ResetWorld();

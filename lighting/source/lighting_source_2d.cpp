@@ -11,6 +11,7 @@
 #include "lighting/buffer/fbo_manager.h"
 #include "lighting/buffer/lighting_buffer_2d.h"
 #include "lighting/collider/light_collision_events.h"
+#include "lighting/debug/lighting_debug.h"
 #include "lighting/manager/lighting_manager_2d.h"
 #include "lighting/settings/lighting_render.h"
 
@@ -66,6 +67,7 @@ void LightingSource2D::Start() {
 }
 
 void LightingSource2D::Update() {
+  LightingDebug::Timer timer;
   movement.Update(*this);
   const bool disableEngine = LightingManager2D::Get()->disableEngine;
   if (InAnyCamera())
