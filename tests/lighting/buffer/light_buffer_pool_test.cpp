@@ -148,6 +148,30 @@ TEST_F(LightBufferPoolTest, AfterASceneLoadThePoolAndItsBuffersReadAsNone) {
   EXPECT_TRUE(LightingSource2D::GetList().empty());
 }
 
+TEST_F(LightBufferPoolTest, ABufferCameraOnWithNothingToDrawRendersOnceAndGoesOff) {
+  MainCamera();
+  struct Case {
+    const char* when;
+    bool free;
+    RenderingPipeline pipeline;
+  };
+  for (const Case& c : {Case{"free", true, RenderingPipeline::Standard},
+                        Case{"scriptable pipeline", false, RenderingPipeline::Scriptable}}) {
+    SCOPED_TRACE(c.when);
+    LightingSource2D* light = Light();
+    light->SetEnabled(false);  // holds no buffer: the test hands one over by hand
+    LightingBuffer2D* buffer = FBOManager::AddBuffer(128, c.free ? nullptr : light);
+    ASSERT_NE(buffer, nullptr);
+    Lighting2D::renderingPipeline = c.pipeline;
+    buffer->bufferCamera->SetEnabled(true);
+    const long long before = BufferUpdates();
+    RunFrames(1);
+    EXPECT_EQ(BufferUpdates(), before);
+    EXPECT_FALSE(buffer->bufferCamera->enabled());
+    Lighting2D::renderingPipeline = RenderingPipeline::Standard;
+  }
+}
+
 TEST_F(LightBufferPoolTest, WithoutAPoolObjectAddBufferMakesANewPool) {
   MainCamera();
   FBOManager::Get();
