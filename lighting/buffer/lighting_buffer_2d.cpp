@@ -19,14 +19,15 @@
 
 namespace {
 
-// Depth of every light buffer: 10 + count behind the game camera. The buffer cameras see half a
-// unit ahead of them and the main buffers one unit ahead of theirs (cameraOffset behind the
-// game camera); depths that would reach that range move on past it.
+// Depth of every light buffer: 10 + count behind the game camera. Distances here count
+// backwards from the game camera: a buffer camera sees [offset - 0.5, offset], a main-buffer
+// camera [cameraOffset - 1, cameraOffset]. A buffer offset that would reach into the main
+// buffers' range moves on past it.
 float BufferDepth(float cameraZ, int count) {
-  constexpr float kBaseOffset = 10, kFar = 0.5f;
-  constexpr float mainNear = LightingMainBuffer2D::cameraOffset, mainFar = mainNear - 1;
+  constexpr float kBaseOffset = 10, kSeen = 0.5f;
+  constexpr float mainBack = LightingMainBuffer2D::cameraOffset, mainFront = mainBack - 1;
   float offset = kBaseOffset + static_cast<float>(count);
-  if (offset - kFar <= mainNear && offset >= mainFar) offset += mainNear - mainFar + kFar + 1;
+  if (offset - kSeen <= mainBack && offset >= mainFront) offset += mainBack - mainFront + kSeen + 1;
   return cameraZ - offset;
 }
 
