@@ -41,6 +41,8 @@ const std::vector<LightingMainBuffer2D*>& LightingMainBuffer2D::All() { return O
 LightingMainBuffer2D* LightingMainBuffer2D::Get(Camera* camera) {
   for (LightingMainBuffer2D* buffer : Owned())
     if (buffer->regularCamera.get() == camera) return buffer;
+  // No light map for no camera: it would destroy itself at once, and again every frame.
+  if (!camera) return nullptr;
   LightingManager2D* manager = LightingManager2D::Get();
   auto* go = engine::GameObject::Create("Camera Buffer");
   go->layer = LightingManager2D::lightingLayer;

@@ -39,7 +39,8 @@ class LightingMainBuffer2D : public engine::Behaviour {
   static inline std::vector<LightingMainBuffer2D*> list;
 
   // The main buffer of a camera (none matches a buffer without a camera). A camera without
-  // one gets a new "Camera Buffer" under the manager. A buffer switched off stays the camera's.
+  // one gets a new "Camera Buffer" under the manager; none gets none. A buffer switched off
+  // stays the camera's.
   static LightingMainBuffer2D* Get(engine::Camera* camera);
   // Every main buffer alive, switched on or off.
   static const std::vector<LightingMainBuffer2D*>& All();

@@ -18,7 +18,7 @@ using engine::Camera;
 using engine::Vector3;
 
 bool Lighting2DRender::IsReady(Camera* camera) {
-  if (!Lighting2D::commonSettings.darknessBuffer) return false;
+  if (!Lighting2D::commonSettings.darknessBuffer || !camera) return false;
   LightingMainBuffer2D* buffer = LightingMainBuffer2D::Get(camera);
   return buffer && buffer->bufferCamera;
 }

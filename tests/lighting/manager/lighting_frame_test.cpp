@@ -18,6 +18,7 @@
 #include "lighting/debug/lighting_debug_overlay.h"
 #include "lighting/manager/lighting_material.h"
 #include "lighting/pipeline/buffer_lighting_source_renderer.h"
+#include "lighting/render/lighting2d_render.h"
 #include "lighting/render/on_render_mode.h"
 #include "engine/render/render_fixture.h"
 #include "lighting/source/light_fixture.h"
@@ -271,6 +272,9 @@ TEST_F(LightingFrameTest, AMissingCameraIsReportedAndGetsNoLightMap) {
   RunFrames(3);
   EXPECT_EQ(log.CountContaining("Diziva 2D: Camera is Missing"), 3);
   EXPECT_TRUE(LightingMainBuffer2D::All().empty()) << "nothing is made and destroyed every frame";
+  EXPECT_EQ(LightingMainBuffer2D::Get(nullptr), nullptr);
+  EXPECT_FALSE(Lighting2DRender::IsReady(nullptr));
+  EXPECT_TRUE(LightingMainBuffer2D::All().empty());
 }
 
 TEST_F(LightingFrameTest, AMainBufferWhoseCameraIsGoneDestroysItselfWithAWarning) {
