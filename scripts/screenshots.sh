@@ -1,7 +1,7 @@
 #!/bin/sh
 # Regenerates the README screenshots with the headless binary: the menu, a match in progress
-# after a pause and its countdown (scripts/replays/pause_resume.txt), and a rally under the
-# match's lights.
+# after a pause and its countdown (scripts/replays/pause_resume.txt), a rally under the
+# match's lights, the same match while paused, and the end screen of an unattended match.
 # Usage: scripts/screenshots.sh [preset]   (default: release; the preset is built first)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,5 +18,7 @@ run() {
 }
 run --frames 30 --screenshot "$out/menu.png"
 run --frames 470 --input scripts/replays/pause_resume.txt --screenshot "$out/match.png"
-run --scene InGame --mode single --frames 200 --screenshot "$out/lights.png"
-echo "written: $out/menu.png $out/match.png $out/lights.png"
+run --scene InGame --mode single --input scripts/replays/rally.txt --frames 268 --screenshot "$out/lights.png"
+run --frames 240 --input scripts/replays/pause_resume.txt --screenshot "$out/pause.png"
+run --scene InGame --mode single --frames 1500 --screenshot "$out/end.png"
+echo "written: $out/menu.png $out/match.png $out/lights.png $out/pause.png $out/end.png"

@@ -136,6 +136,9 @@ void ShadowOcclusion::Begin(const LightingBuffer2D& buffer, int layerID) {
   const Vector2D centre(l.x, l.y);
   for (LightingCollider2D* id : LightingCollider2D::GetList()) {
     if (!Casts(*id, *light, layerID) || !id->OverlapsBuffer(buffer)) continue;
+    // The edges too, though a hidden caster does not draw them: made with its first placement,
+    // they are not made later in a frame where it comes out of hiding.
+    id->WorldPairs();
     const Polygon2DPtrList* polygons = id->WorldPolygons();
     if (!polygons || polygons->empty() || polygons->front()->pointsList.empty()) continue;
     Caster caster{id, 0, 0, 0, 0, false};
