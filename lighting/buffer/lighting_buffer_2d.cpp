@@ -104,7 +104,9 @@ void LightingBuffer2D::OnPostRender() {
     LightingBufferShadow::Penumbra.Calculate();
     LightingBufferShadow::Setup::Calculate(*this);
     engine::GL::PushMatrix();
+    LightingBufferShadow::skipHidden = true;  // only the pixels of this buffer count
     if (light->enableCollisions) DrawLayers();
+    LightingBufferShadow::skipHidden = false;
     LightingSourceTexture::Draw(*this);
     engine::GL::PopMatrix();
     ++LightingDebug::LightBufferUpdates;

@@ -18,6 +18,9 @@ Vector2D LightingBufferShadow::vC, LightingBufferShadow::vD, LightingBufferShado
 Vector2D LightingBufferShadow::inverseOffset;
 bool LightingBufferShadow::penumbra = false;
 bool LightingBufferShadow::drawAbove = false;
+bool LightingBufferShadow::skipHidden = false;
+double LightingBufferShadow::visibleHalfSize = 0;
+int LightingBufferShadow::visiblePixels = 0;
 float LightingBufferShadow::uvRectX = 0, LightingBufferShadow::uvRectY = 0;
 float LightingBufferShadow::uvRectWidth = 0, LightingBufferShadow::uvRectHeight = 0;
 
@@ -117,6 +120,133 @@ class EdgeWalk {
   End a_, b_;
 };
 
+inline double Cross(const Vector2D& a, const Vector2D& b) { return a.x * b.y - a.y * b.x; }
+inline double Length(const Vector2D& a) { return std::sqrt(a.x * a.x + a.y * a.y); }
+inline Vector2D Minus(const Vector2D& a, const Vector2D& b) { return {a.x - b.x, a.y - b.y}; }
+
+// Squared distance from the light (the origin) to the segment pq.
+double SegmentDistanceSquared(const Vector2D& p, const Vector2D& q) {
+  const Vector2D e = Minus(q, p);
+  const double length2 = e.x * e.x + e.y * e.y;
+  const double t = length2 > 0 ? std::clamp(-(p.x * e.x + p.y * e.y) / length2, 0.0, 1.0) : 0.0;
+  const double x = p.x + e.x * t, y = p.y + e.y * t;
+  return x * x + y * y;
+}
+
+// What of one outline's shadow cannot show (LightingBufferShadow::skipHidden).
+//
+// For a convex outline P and the light L outside it, the union C of P and everything behind it
+// seen from L is convex. The fills of the edges facing L cover C up to their far ends; when
+// those lie beyond the buffer's corners, every pixel of C in the buffer ends black (the fills
+// are opaque black, and they follow the wedges of their polygon). So the fills of the other
+// edges, and each wedge whose three corners lie in C, change no pixel: a wedge's corners are an
+// end point (in P), its far point (straight behind it) and its outer point, the one to test.
+// The tests keep a margin (kMargin in angle) far above the rasteriser's snapping, and edges
+// facing the light must be at least kMinimumPixels long for the margin to hold there.
+class HiddenParts {
+ public:
+  // True when the outline qualifies; then FillHidden and WedgeHidden answer for it.
+  bool Analyse(const Pair2DList& edges, const Vector2D& offset, engine::Vector2 scale, const Projection& projection,
+               bool highQuality) {
+    active_ = false;
+    const size_t n = edges.size();
+    if (!Shadow::skipHidden || n < 3 || Shadow::visibleHalfSize <= 0 || Shadow::visiblePixels <= 0) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (edges[i].B.get() != edges[(i + 1) % n].A.get()) return false;  // one closed outline
+    points_.resize(n);
+    front_.resize(n);
+    double area = 0;
+    for (size_t i = 0; i < n; ++i) Place(points_[i], *edges[i].A, offset, scale);
+    for (size_t i = 0; i < n; ++i) area += Cross(points_[i], points_[(i + 1) % n]);
+    if (area == 0) return false;
+    orientation_ = area > 0 ? 1 : -1;
+    if (!Convex()) return false;
+    const double pixel = 2 * Shadow::visibleHalfSize / Shadow::visiblePixels;
+    const double corner = Shadow::visibleHalfSize * std::sqrt(2.0) * (1 + kMargin);
+    bool anyFront = false;
+    for (size_t i = 0; i < n; ++i) {
+      const Vector2D& a = points_[i];
+      const Vector2D& b = points_[(i + 1) % n];
+      front_[i] = orientation_ * Cross(a, b) < 0;
+      if (!front_[i]) continue;
+      anyFront = true;
+      if (Length(Minus(b, a)) < kMinimumPixels * pixel) return false;
+      if (!FarEndsOutside(a, b, projection.distance, highQuality, corner * corner)) return false;
+    }
+    active_ = anyFront;  // no edge facing the light: the light is not outside the outline
+    return active_;
+  }
+
+  bool FillHidden(size_t edge) const { return active_ && !front_[edge]; }
+
+  // Whether the wedge with this outer point lies in C (with the margin).
+  bool WedgeHidden(const Vector2D& outer) const {
+    if (!active_) return false;
+    const size_t n = points_.size();
+    const double lengthP = Length(outer);
+    for (size_t i = 0; i < n; ++i) {
+      if (!front_[i]) continue;
+      const Vector2D& a = points_[i];
+      const Vector2D& b = points_[(i + 1) % n];
+      // Inside the edge's angle seen from the light (front edges turn against the outline)...
+      if (-orientation_ * Cross(a, outer) < kMargin * Length(a) * lengthP) continue;
+      if (-orientation_ * Cross(outer, b) < kMargin * lengthP * Length(b)) continue;
+      // ... and behind the edge.
+      const Vector2D e = Minus(b, a), q = Minus(outer, a);
+      if (orientation_ * Cross(e, q) < kMargin * Length(e) * Length(q)) continue;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr double kMargin = 1e-3;
+  static constexpr double kMinimumPixels = 8;
+
+  // Every turn the same way, and the edge directions go round once (x changes sign twice).
+  bool Convex() const {
+    const size_t n = points_.size();
+    int signChanges = 0;
+    double lastX = 0;
+    for (size_t k = 0; k < n + 1; ++k) {  // one past the end to compare the last with the first
+      const size_t i = k % n;
+      const Vector2D e = Minus(points_[(i + 1) % n], points_[i]);
+      const Vector2D f = Minus(points_[(i + 2) % n], points_[(i + 1) % n]);
+      if (orientation_ * Cross(e, f) < 0) return false;
+      if (e.x != 0) {
+        if (lastX != 0 && (e.x > 0) != (lastX > 0) && k > 0) ++signChanges;
+        lastX = e.x;
+      }
+    }
+    return signChanges <= 2;
+  }
+
+  // The fill's far side (one segment, or two through the pushed midpoint) stays outside the
+  // circle through the buffer's corners.
+  static bool FarEndsOutside(const Vector2D& a, const Vector2D& b, double d, bool highQuality, double corner2) {
+    Vector2D farA, farB;
+    const Direction da(a), db(b);
+    Pushed(farA, a, da.x, da.y, d);
+    Pushed(farB, b, db.x, db.y, d);
+    if (!highQuality) return SegmentDistanceSquared(farA, farB) >= corner2;
+    const Vector2D m((a.x + b.x) * 0.5, (a.y + b.y) * 0.5);
+    const Direction dm(m);
+    Vector2D farM;
+    Pushed(farM, m, dm.x, dm.y, d);
+    return SegmentDistanceSquared(farA, farM) >= corner2 && SegmentDistanceSquared(farM, farB) >= corner2;
+  }
+
+  std::vector<Vector2D> points_;  // the outline's corners in light space: points_[i] is edge i's A
+  std::vector<char> front_;       // edge i faces the light
+  double orientation_ = 1;        // +1 anticlockwise, -1 clockwise
+  bool active_ = false;
+};
+
+HiddenParts& Hidden() {
+  static HiddenParts hidden;
+  return hidden;
+}
+
 // Calls cast(pairList) for every polygon that casts: up to the shorter of the two lists (a
 // polygon without an edge list, or an edge list without a polygon, casts nothing), leaving
 // out a polygon that holds the light while drawAbove is set.
@@ -150,14 +280,17 @@ inline void Emit(float u, float v, const Vector2D& p, float z) {
   Emit(p, z);
 }
 
-void EmitWedges(float z) {
+// One wedge: the end point, the outer point, the far point.
+void EmitWedge(const Vector2D& end, const Vector2D& outer, const Vector2D& far, float z) {
   const float x = Shadow::uvRectX, y = Shadow::uvRectY, right = Shadow::uvRectWidth, top = Shadow::uvRectHeight;
-  Emit(x, y, Shadow::vC, z);
-  Emit(right, y, Shadow::pA, z);
-  Emit(x, top, Shadow::vA, z);
-  Emit(x, y, Shadow::vD, z);
-  Emit(right, y, Shadow::pB, z);
-  Emit(x, top, Shadow::vB, z);
+  Emit(x, y, end, z);
+  Emit(right, y, outer, z);
+  Emit(x, top, far, z);
+}
+
+void EmitWedges(const HiddenParts& hidden, float z) {
+  if (!hidden.WedgeHidden(Shadow::pA)) EmitWedge(Shadow::vC, Shadow::pA, Shadow::vA, z);
+  if (!hidden.WedgeHidden(Shadow::pB)) EmitWedge(Shadow::vD, Shadow::pB, Shadow::vB, z);
 }
 
 // Every fill vertex has the fill texel, set once before the fills of a polygon.
@@ -203,20 +336,23 @@ void LightingBufferShadow::Draw(const LightingBuffer2D& buffer, const Polygon2DP
   if (polygons.empty()) return;
   const Projection projection(lightSizeSquared, buffer.lightSource->occlusionSize);
   const bool highQuality = FillWhite.highQuality;
+  HiddenParts& hidden = Hidden();
   ForEachCaster(polygons, polygonPairs, [&](const Pair2DList& pairList) {
+    hidden.Analyse(pairList, offset, scale, projection, highQuality);
     if (penumbra) {
       GL::Color(engine::Color{1, 1, 1, 1});
       EdgeWalk wedges(offset, scale);
       for (const Pair2D& edge : pairList) {
         wedges.Points(edge, projection, true, false);
-        EmitWedges(z);
+        EmitWedges(hidden, z);
       }
     }
     GL::Color(engine::Color{0, 0, 0, 1});
     GL::TexCoord2(Max2DMatrix::c_x, Max2DMatrix::c_y);
     EdgeWalk fills(offset, scale);
-    for (const Pair2D& edge : pairList) {
-      fills.Points(edge, projection, false, highQuality);
+    for (size_t i = 0; i < pairList.size(); ++i) {
+      if (hidden.FillHidden(i)) continue;
+      fills.Points(pairList[i], projection, false, highQuality);
       EmitFill(highQuality, z);
     }
   });

@@ -52,7 +52,7 @@ class LightingBufferShadow {
 
   class Setup {
    public:
-    // penumbra and drawAbove for the buffer's light.
+    // penumbra, drawAbove and the visible square for the buffer's light.
     static void Calculate(const LightingBuffer2D& buffer);
   };
 
@@ -66,6 +66,14 @@ class LightingBufferShadow {
   static Vector2D inverseOffset;
   static bool penumbra;   // draw the penumbra wedges
   static bool drawAbove;  // skip a polygon that contains the light
+  // Leave out what cannot show: for a closed convex outline with the light outside it, the
+  // fills of the edges facing away from the light and every wedge that lies wholly inside the
+  // outline's own hard shadow (their pixels end black whatever is drawn there). Exact for the
+  // buffer square of half size visibleHalfSize (light space) with visiblePixels pixels a side;
+  // on for a light-buffer redraw, off otherwise (the pass then emits every edge in full).
+  static bool skipHidden;
+  static double visibleHalfSize;
+  static int visiblePixels;
   // The penumbra rectangle's edges, copied at the start of each pass.
   static float uvRectX, uvRectY, uvRectWidth, uvRectHeight;
 

@@ -1,5 +1,6 @@
 // The per-redraw tables of the shadow pass: where the fill texel and the penumbra sprite lie
 // on the atlas page, and the flags taken from the settings and the buffer's light.
+#include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "lighting/atlas/sprite_atlas_manager.h"
@@ -62,4 +63,7 @@ void LightingBufferShadow::Setup::Calculate(const LightingBuffer2D& buffer) {
   penumbra = Lighting2D::commonSettings.drawPenumbra;
   const LightingSource2D* light = buffer.lightSource.get();
   drawAbove = light && light->whenInsideCollider == WhenInsideCollider::DrawAbove;
+  const engine::Camera* camera = buffer.bufferCamera.get();
+  visibleHalfSize = camera ? camera->orthographicSize : 0;
+  visiblePixels = buffer.textureSize;
 }

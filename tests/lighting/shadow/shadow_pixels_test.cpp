@@ -100,5 +100,79 @@ TEST_F(ShadowPixels, AcrossThePenumbraBrightnessRisesWithoutBands) {
   EXPECT_GE(rises, 60) << "the fade spreads over many rows";
 }
 
+// Casters of every kind the hidden-part test treats differently: boxes near, far, large, turned
+// and wound either way, a many-sided outline, a concave one, an open edge list, and a box
+// holding the light.
+Caster MixedCasters() {
+  Caster caster;
+  caster.AddBox(3, 0);
+  caster.AddBox(7, 5);
+  caster.AddBox(-2, -6, 1.5f);
+  caster.Add({{-6, 2}, {-5, 1}, {-4, 2}, {-5, 3}});       // a box turned by 45 degrees
+  caster.Add({{5.5f, -3.5f}, {5.5f, -2.5f}, {6.5f, -2.5f}, {6.5f, -3.5f}});  // clockwise
+  std::vector<engine::Vector2> round;
+  for (int i = 0; i < 12; ++i)
+    round.push_back({-4 + 1.2f * std::cos(i * 0.5236f), 6 + 1.2f * std::sin(i * 0.5236f)});
+  caster.Add(round);
+  caster.Add({{1, 4}, {4, 4}, {4, 7}, {3, 7}, {3, 5}, {1, 5}});  // an L
+  caster.Add({{-8, -2}, {-7, -3}, {-8, -4}});
+  caster.pairs.back().pop_back();  // open: two edges
+  return caster;
+}
+
+// Leaving out the hidden fills and wedges changes no pixel of the buffer, and does leave some out.
+TEST_F(ShadowPixels, HiddenPartsLeftOutChangeNoPixel) {
+  LightingBufferShadow::visibleHalfSize = 10;
+  LightingBufferShadow::visiblePixels = 256;
+  for (bool highQuality : {true, false}) {
+    SCOPED_TRACE(highQuality);
+    LightingBufferShadow::FillWhite.highQuality = highQuality;
+    Caster caster = MixedCasters();
+    LightingBufferShadow::skipHidden = false;
+    const std::vector<int> full = Render(caster, 256, 256, -10, 10, -10, 10);
+    size_t fullVertices = 0, keptVertices = 0;
+    {
+      engine::GLRecorder recorder;
+      GL::Begin(GL::TRIANGLES);
+      Draw(caster);
+      GL::End();
+      fullVertices = recorder.batches().at(0).vertices.size();
+    }
+    LightingBufferShadow::skipHidden = true;
+    const std::vector<int> skipped = Render(caster, 256, 256, -10, 10, -10, 10);
+    {
+      engine::GLRecorder recorder;
+      GL::Begin(GL::TRIANGLES);
+      Draw(caster);
+      GL::End();
+      keptVertices = recorder.batches().at(0).vertices.size();
+    }
+    LightingBufferShadow::skipHidden = false;
+    ASSERT_EQ(full.size(), skipped.size());
+    int differing = 0;
+    for (size_t i = 0; i < full.size(); ++i) differing += full[i] != skipped[i];
+    EXPECT_EQ(differing, 0);
+    EXPECT_LT(keptVertices * 5, fullVertices * 4);
+  }
+}
+
+// A light inside a box (drawn inside): every edge faces away from it and all of it is drawn.
+TEST_F(ShadowPixels, HiddenPartsKeepEverythingOfAnOutlineAroundTheLight) {
+  LightingBufferShadow::visibleHalfSize = 10;
+  LightingBufferShadow::visiblePixels = 256;
+  Caster caster;
+  caster.AddBox(0.5f, 0, 2);
+  auto count = [&](bool skip) {
+    LightingBufferShadow::skipHidden = skip;
+    engine::GLRecorder recorder;
+    GL::Begin(GL::TRIANGLES);
+    Draw(caster);
+    GL::End();
+    LightingBufferShadow::skipHidden = false;
+    return recorder.batches().at(0).vertices.size();
+  };
+  EXPECT_EQ(count(true), count(false));
+}
+
 }  // namespace
 }  // namespace shadow_test
