@@ -23,22 +23,23 @@ constexpr float kPaddleLightSize = 3.2f;
 constexpr Color kPlayer1LightColor{0.5f, 0.24f, 0.1f, 1};  // the warm neon of player 1's paddle
 constexpr Color kPlayer2LightColor{0.1f, 0.4f, 0.5f, 1};   // the cool neon of player 2's
 
-// The small lights need no more than 256 pixels (the view shows about 67 pixels per unit).
-LightingSource2D* AddLight(GameObject* parent, const char* name, float size, Color color,
-                           LightingSourceTextureSize textureSize = LightingSourceTextureSize::px256) {
+// 256-pixel buffers: the light sprite and the soft shadows show no steps even over the court
+// light's 28 units (a 512-pixel court light looks the same and fills four times the pixels at
+// every redraw, which the moving ball causes in nearly every frame).
+LightingSource2D* AddLight(GameObject* parent, const char* name, float size, Color color) {
   GameObject* go = GameObject::Create(name);
   go->transform()->SetParent(parent->transform(), false);
   auto* light = go->AddComponent<LightingSource2D>();
   light->lightSize = size;
   light->lightColor = color;
-  light->textureSize = textureSize;
+  light->textureSize = LightingSourceTextureSize::px256;
   return light;
 }
 
 }  // namespace
 
 void BuildInGameLights(GameObject* field, GameObject* ball, GameObject* paddle1, GameObject* paddle2) {
-  LightingSource2D* court = AddLight(field, "Court Light", kCourtLightSize, kCourtLightColor, LightingSourceTextureSize::px512);
+  LightingSource2D* court = AddLight(field, "Court Light", kCourtLightSize, kCourtLightColor);
   court->gameObject()->AddComponent<LightFlicker>();
   AddLight(ball, "Ball Light", kBallLightSize, kBallLightColor);
   AddLight(paddle1, "Paddle Light", kPaddleLightSize, kPlayer1LightColor);
