@@ -9,6 +9,7 @@
 #include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/collider/shadow_occlusion.h"
 #include "lighting/graphics/lighting_graphics.h"
+#include "lighting/shadow/lighting_buffer_shadow.h"
 
 using Tilemaps = LightingBufferRoutines::Tilemaps;
 
@@ -28,6 +29,7 @@ void LightingBufferDefault::WithoutAtlas::Draw(LightingBuffer2D& buffer, const L
 
 void LightingBufferDefault::WithoutAtlas::Shadows(LightingBuffer2D& buffer, const LayerSetting&) {
   BeginBatch();
+  LightingBufferShadow::HoldFills();
   // Every shadow of the layer comes before its masks: hidden casters can be left out.
   ShadowOcclusion::Begin(buffer, layerID);
   for (LightingCollider2D* id : LightingCollider2D::GetList()) {
@@ -42,6 +44,7 @@ void LightingBufferDefault::WithoutAtlas::Shadows(LightingBuffer2D& buffer, cons
     CallRoutine(Tilemaps::componentShadow, buffer, *id, lightSizeSquared, z);
   }
   EndBatch();
+  LightingBufferShadow::ReleaseFills();
 }
 
 void LightingBufferDefault::WithoutAtlas::Mask(LightingBuffer2D& buffer, const LayerSetting& layer) {
@@ -95,6 +98,7 @@ void LightingBufferDefault::WithAtlas::Draw(LightingBuffer2D& buffer, const Laye
   const auto& tilemaps = Tilemaps::GetList();
   BeginBatch();
   if (drawShadows) {
+    LightingBufferShadow::HoldFills();
     ShadowOcclusion::Begin(buffer, layerID);  // as in the plain variant
     for (LightingCollider2D* id : colliders) {
       if (OnCollisionLayer(*id)) ColliderShadow(buffer, *id);
@@ -106,6 +110,12 @@ void LightingBufferDefault::WithAtlas::Draw(LightingBuffer2D& buffer, const Laye
       CallRoutine(Tilemaps::steShadow, buffer, *id, lightSizeSquared, z);
       CallRoutine(Tilemaps::rectangleShadow, buffer, *id, lightSizeSquared, z);
       CallRoutine(Tilemaps::componentShadow, buffer, *id, lightSizeSquared, z);
+    }
+    // Held fills go before the masks, which are drawn over them.
+    if (LightingBufferShadow::FillsHeld()) {
+      EndBatch();
+      LightingBufferShadow::ReleaseFills();
+      BeginBatch();
     }
   }
   if (drawMask) {

@@ -5,10 +5,14 @@
 
 #include "engine/core/color.h"
 #include "engine/render/gl.h"
+#include "engine/render/material.h"
+#include "engine/render/shader.h"
+#include "engine/render/texture.h"
 #include "lighting/buffer/lighting_buffer_2d.h"
 #include "lighting/debug/lighting_debug.h"
 #include "lighting/graphics/max2d_matrix.h"
 #include "lighting/pipeline/buffer_shadow_renderer.h"
+#include "lighting/settings/lighting2d.h"
 #include "lighting/source/lighting_source_2d.h"
 
 using engine::GL;
@@ -271,9 +275,39 @@ void BeginPass(const Vector2D& offset) {
   Shadow::inverseOffset.Set(-offset.x, -offset.y);
 }
 
+// Fills held back for ReleaseFills, in emission order (reused storage).
+struct HeldFills {
+  bool holding = false;
+  std::vector<engine::Vector3> vertices;
+};
+HeldFills& Held() {
+  static HeldFills held;
+  return held;
+}
+
+// Opaque black, sampling a single black texel: the cheapest way to write a fill's pixel.
+engine::Material& OpaqueBlack() {
+  static engine::Material material = [] {
+    engine::Material m(engine::Shader::Find("Hidden/BlitCopy"));
+    auto black = std::make_shared<engine::Texture2D>(1, 1);
+    black->SetPixel(0, 0, engine::Color::black());
+    black->filterMode = engine::FilterMode::Point;
+    m.mainTexture = black;
+    return m;
+  }();
+  return material;
+}
+
 // Immediate emitters: the texture coordinate, then the point narrowed to single precision.
 
 inline void Emit(const Vector2D& p, float z) { GL::Vertex3(static_cast<float>(p.x), static_cast<float>(p.y), z); }
+
+inline void EmitFillPoint(const Vector2D& p, float z, HeldFills& held) {
+  if (held.holding)
+    held.vertices.push_back({static_cast<float>(p.x), static_cast<float>(p.y), z});
+  else
+    Emit(p, z);
+}
 
 inline void Emit(float u, float v, const Vector2D& p, float z) {
   GL::TexCoord2(u, v);
@@ -294,12 +328,13 @@ void EmitWedges(const HiddenParts& hidden, float z) {
 }
 
 // Every fill vertex has the fill texel, set once before the fills of a polygon.
-void EmitFill(bool highQuality, float z) {
+void EmitFill(bool highQuality, float z, HeldFills& held) {
   using S = Shadow;
   if (highQuality) {
-    for (const Vector2D* p : {&S::vC, &S::vD, &S::mA, &S::vC, &S::mA, &S::vA, &S::mA, &S::vB, &S::vD}) Emit(*p, z);
+    for (const Vector2D* p : {&S::vC, &S::vD, &S::mA, &S::vC, &S::mA, &S::vA, &S::mA, &S::vB, &S::vD})
+      EmitFillPoint(*p, z, held);
   } else {
-    for (const Vector2D* p : {&S::vA, &S::vB, &S::vC, &S::vB, &S::vD, &S::vC}) Emit(*p, z);
+    for (const Vector2D* p : {&S::vA, &S::vB, &S::vC, &S::vB, &S::vD, &S::vC}) EmitFillPoint(*p, z, held);
   }
 }
 
@@ -337,6 +372,7 @@ void LightingBufferShadow::Draw(const LightingBuffer2D& buffer, const Polygon2DP
   const Projection projection(lightSizeSquared, buffer.lightSource->occlusionSize);
   const bool highQuality = FillWhite.highQuality;
   HiddenParts& hidden = Hidden();
+  HeldFills& held = Held();
   ForEachCaster(polygons, polygonPairs, [&](const Pair2DList& pairList) {
     hidden.Analyse(pairList, offset, scale, projection, highQuality);
     if (penumbra) {
@@ -353,9 +389,28 @@ void LightingBufferShadow::Draw(const LightingBuffer2D& buffer, const Polygon2DP
     for (size_t i = 0; i < pairList.size(); ++i) {
       if (hidden.FillHidden(i)) continue;
       fills.Points(pairList[i], projection, false, highQuality);
-      EmitFill(highQuality, z);
+      EmitFill(highQuality, z, held);
     }
   });
+}
+
+void LightingBufferShadow::HoldFills() {
+  // Only in a light-buffer redraw; a half-scale atlas keeps the penumbra's own colour.
+  Held().holding = skipHidden && (!penumbra || Lighting2D::atlasSettings.spriteAtlasScale == SpriteAtlasScale::None);
+}
+
+bool LightingBufferShadow::FillsHeld() { return !Held().vertices.empty(); }
+
+void LightingBufferShadow::ReleaseFills() {
+  HeldFills& held = Held();
+  held.holding = false;
+  if (held.vertices.empty()) return;
+  if (OpaqueBlack().SetPass(0)) {
+    GL::Begin(GL::TRIANGLES);
+    for (const engine::Vector3& v : held.vertices) GL::Vertex3(v.x, v.y, v.z);
+    GL::End();
+  }
+  held.vertices.clear();
 }
 
 void LightingBufferShadow::LWRP::Draw(const LightingBuffer2D& buffer, const Polygon2DPtrList& polygons,

@@ -74,6 +74,15 @@ class LightingBufferShadow {
   static bool skipHidden;
   static double visibleHalfSize;
   static int visiblePixels;
+  // Hold the fills back (HoldFills) and draw them all at once, opaque and untextured, after the
+  // wedges of the section (ReleaseFills). A fill writes opaque black over whatever is there
+  // and a wedge only darkens (the full-scale atlas keeps the penumbra's colour black), so a
+  // pixel any fill covers ends black either way and the others see the same wedges in the
+  // same order: the picture does not change, and the fills skip the texture and the blending.
+  static void HoldFills();
+  static bool FillsHeld();
+  // Draws the held fills, if any, into the current target and stops holding.
+  static void ReleaseFills();
   // The penumbra rectangle's edges, copied at the start of each pass.
   static float uvRectX, uvRectY, uvRectWidth, uvRectHeight;
 

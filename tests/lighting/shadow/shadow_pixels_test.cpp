@@ -44,7 +44,9 @@ class ShadowPixels : public ShadowTest {
 
   // Renders the caster's shadow into a white w × h buffer showing the light-space rectangle
   // [left, right] × [bottom, top]; returns the grey levels, row by row from the bottom.
-  std::vector<int> Render(const Caster& caster, int w, int h, float left, float right, float bottom, float top) {
+  // With holdFills the fills are held back and drawn after the batch (as a redraw does).
+  std::vector<int> Render(const Caster& caster, int w, int h, float left, float right, float bottom, float top,
+                          bool holdFills = false) {
     engine::RenderTexture target(w, h);
     engine::RenderTexture::SetActive(&target);
     GL::PushMatrix();
@@ -52,9 +54,14 @@ class ShadowPixels : public ShadowTest {
     GL::LoadProjectionMatrix(engine::Matrix4x4::Ortho(left, right, bottom, top, -100, 100));
     GL::Clear(false, true, engine::Color::white());
     LightingManager2D::Get()->materials.GetAtlasMaterial()->SetPass(0);
+    if (holdFills) LightingBufferShadow::HoldFills();
     GL::Begin(GL::TRIANGLES);
     Draw(caster, {}, {1, 1}, 0);
     GL::End();
+    if (holdFills) {
+      EXPECT_TRUE(LightingBufferShadow::FillsHeld());
+      LightingBufferShadow::ReleaseFills();
+    }
     GL::PopMatrix();
     std::vector<int> levels;
     for (const engine::Color& c : target.ReadColors()) levels.push_back(static_cast<int>(std::lround(c.r * 255)));
@@ -120,7 +127,8 @@ Caster MixedCasters() {
   return caster;
 }
 
-// Leaving out the hidden fills and wedges changes no pixel of the buffer, and does leave some out.
+// Leaving out the hidden fills and wedges changes no pixel of the buffer, and does leave some
+// out; neither does holding the fills back and drawing them opaque after the wedges.
 TEST_F(ShadowPixels, HiddenPartsLeftOutChangeNoPixel) {
   LightingBufferShadow::visibleHalfSize = 10;
   LightingBufferShadow::visiblePixels = 256;
@@ -147,11 +155,17 @@ TEST_F(ShadowPixels, HiddenPartsLeftOutChangeNoPixel) {
       GL::End();
       keptVertices = recorder.batches().at(0).vertices.size();
     }
+    const std::vector<int> held = Render(caster, 256, 256, -10, 10, -10, 10, true);
     LightingBufferShadow::skipHidden = false;
     ASSERT_EQ(full.size(), skipped.size());
-    int differing = 0;
-    for (size_t i = 0; i < full.size(); ++i) differing += full[i] != skipped[i];
+    ASSERT_EQ(full.size(), held.size());
+    int differing = 0, differingHeld = 0;
+    for (size_t i = 0; i < full.size(); ++i) {
+      differing += full[i] != skipped[i];
+      differingHeld += full[i] != held[i];
+    }
     EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingHeld, 0);
     EXPECT_LT(keptVertices * 5, fullVertices * 4);
   }
 }
