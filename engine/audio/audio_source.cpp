@@ -15,7 +15,12 @@ namespace engine {
 namespace {
 // Sources that hold a channel; a source leaves when it stops or dies.
 std::vector<AudioSource*>& Playing() {
-  static std::vector<AudioSource*> playing;
+  // Room for every channel the mixer can give, so a play in a running game allocates nothing.
+  static std::vector<AudioSource*> playing = [] {
+    std::vector<AudioSource*> list;
+    list.reserve(AudioSystem::kMaxChannelCount);
+    return list;
+  }();
   return playing;
 }
 int ToMixVolume(float level) {

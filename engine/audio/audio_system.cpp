@@ -20,7 +20,6 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
 constexpr int kFirstChannelCount = 16;
-constexpr int kMaxChannelCount = 256;
 
 struct State {
   bool open = false;
@@ -109,7 +108,7 @@ int AudioSystem::AcquireChannel(AudioSource* owner) {
   int channel = 0;
   while (channel < count && Mix_Playing(channel)) ++channel;  // a finished play frees its channel
   if (channel == count) {
-    if (count >= kMaxChannelCount) {
+    if (count >= AudioSystem::kMaxChannelCount) {
       Debug::LogWarning("Audio: too many sounds at once; '" + owner->gameObject()->name + "' stays silent");
       return -1;
     }

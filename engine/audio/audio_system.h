@@ -25,6 +25,9 @@ class AudioSystem {
   // and mixer group every frame. Called once at start-up.
   static void Install();
 
+  // The most sounds that play at once; a further play stays silent with a warning.
+  static constexpr int kMaxChannelCount = 256;
+
  private:
   friend class AudioSource;
   // A mixer channel that plays nothing now, made for `owner`; -1 when none can be made.
