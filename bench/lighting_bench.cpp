@@ -9,6 +9,7 @@
 //   lighting_bench --quick         scenes M and S at 8 lights and 100 casters
 //   lighting_bench --scene M --lights 8 --casters 100   one configuration (0 casters allowed)
 //   --frames N (300), --warmup N (30), --png FILE (the last frame of the last configuration)
+// Lights use the shipped lighting profile; their buffers are 512 pixels square (see below).
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -48,6 +49,9 @@ using engine::Vector3;
 
 constexpr float kWorldWidth = 40, kWorldHeight = 22.5f;
 constexpr int kWidth = 1280, kHeight = 720;
+// A light spans 20 units; 512 pixels give 25.6 per unit, finer than the light map shows (16 per
+// unit at the shipped profile's lightingResolution 0.5), so no visible detail is lost.
+constexpr LightingSourceTextureSize kLightTextureSize = LightingSourceTextureSize::px512;
 
 struct Config {
   char scene;  // 'S' static, 'M' moving
@@ -116,6 +120,7 @@ Scene Build(const Config& config) {
     light->lightSize = 10;
     light->lightColor = {1, 1, 1, 1};
     light->lightAlpha = 1;
+    light->textureSize = kLightTextureSize;
   }
   Scene scene;
   scene.bases = CasterCentres(config.casters);
