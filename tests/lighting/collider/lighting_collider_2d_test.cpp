@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/circle_collider2d.h"
@@ -293,6 +294,25 @@ TEST_F(LightingCollider2DTest, AColliderInAnothersEdgeShadowIsToldNothing) {
   LightCollisionEvents::Update(*light);
   EXPECT_EQ(log.states, (std::vector<S>{S::OnCollisionEnter, S::OnCollisionExit}));
   EXPECT_EQ(wallLog.states, (std::vector<S>{S::OnCollisionEnter, S::OnCollision}));
+}
+
+// Mesh kinds and objects without a 2D collider have no outline here: no event, no failure.
+TEST_F(LightingCollider2DTest, CollidersWithoutAnOutlineAreSkippedByTheEvents) {
+  LightingSource2D* light = Light({0, 0, 0}, 5);
+  LightingCollider2D* mesh = Box({1, 0, 0});
+  mesh->shape.colliderType = ColliderType::Mesh;
+  engine::LogCapture quiet;
+  auto* bare = GameObject::Create("Bare")->AddComponent<LightingCollider2D>();
+  bare->transform()->SetPosition({-1, 0, 0});
+  LightingCollider2D* lit = Box({0, 2, 0});
+  EventLog meshLog, bareLog, litLog;
+  meshLog.Attach(mesh);
+  bareLog.Attach(bare);
+  litLog.Attach(lit);
+  LightCollisionEvents::Update(*light);
+  EXPECT_TRUE(meshLog.states.empty());
+  EXPECT_TRUE(bareLog.states.empty());
+  EXPECT_EQ(litLog.states, (std::vector<S>{S::OnCollisionEnter}));
 }
 
 // A destroyed collider in a light's cache reads as none and is dropped without an event.
