@@ -156,17 +156,15 @@ void ShadowOcclusion::Begin(const LightingBuffer2D& buffer, int layerID) {
     if (c.occludes) s.byFar.push_back(&c);
   std::sort(s.byFar.begin(), s.byFar.end(), [](const Caster* a, const Caster* b) { return a->rMax < b->rMax; });
 
-  // A wedge turns its far point by the penumbra angle about its end point, lightSize × √2 away;
-  // seen from the light that point lies at most atan2(d sin φ, r + d cos φ) off the end's own
-  // angle, r being the end's distance (at least the caster's nearest distance).
-  const double phi = light->occlusionSize * kPi / 180, d = light->lightSize * std::sqrt(2.0);
+  // A wedge turns its far point by the penumbra angle about its end point: seen from the light,
+  // no point of it lies farther than that angle off the end's own angle.
+  const double penumbra = light->occlusionSize * kPi / 180 + 1e-6;
   std::size_t next = 0;
   for (const Caster& c : s.casters) {
     while (next < s.byFar.size() && s.byFar[next]->rMax <= c.rMin) {
       Cover(s.covered, s.byFar[next]->a0, s.byFar[next]->a1);
       ++next;
     }
-    const double penumbra = std::atan2(d * std::sin(phi), c.rMin + d * std::cos(phi)) + 1e-6;
     if (!s.covered.empty() && Covered(s.covered, c.a0 - penumbra, c.a1 + penumbra)) s.hidden.push_back(c.collider);
   }
   std::sort(s.hidden.begin(), s.hidden.end());
