@@ -25,12 +25,7 @@ case "$command" in
     [ ${#presets[@]} -gt 0 ] || presets=(release asan)
     for preset in "${presets[@]}"; do
       build "$preset"
-      retry=()
-      # LeakSanitizer's own thread tracer now and then crashes at exit ("Tracer caught signal
-      # 11") after a test has passed, while Mesa's render threads are still up; a test that
-      # fails for its own reasons fails its second run too.
-      [ "$preset" = asan ] && retry=(--repeat until-pass:2)
-      ctest --preset "$preset" -j "$(nproc)" "${retry[@]}"
+      ctest --preset "$preset" -j "$(nproc)"
     done
     ;;
   build)
