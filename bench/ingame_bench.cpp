@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include "allocation_counter.h"
+#include "headless_start.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/debug.h"
@@ -33,14 +34,8 @@ void LoadMatch() {
 }
 
 void InGameFrame(benchmark::State& state) {
-  if (!engine::GraphicsDevice::InitHeadless(1280, 720)) {
-    state.SkipWithError("no headless OpenGL context");
-    return;
-  }
-  engine::Debug::SetStderrEnabled(false);
-  engine::Resources::SetRoot(SHADEBALL_ASSETS_DIR);
+  if (!bench::StartHeadless(state, 1280, 720)) return;
   engine::Application::SetPersistentDataPath(std::filesystem::temp_directory_path() / "shadeball_ingame_bench");
-  engine::Time::UseFixedFrameTime(1.0 / 60);
   engine::Random::InitState(1);
   engine::Physics2D::Install();
   engine::Input::Install();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "headless_start.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
@@ -30,13 +31,7 @@ namespace {
 using namespace engine;
 
 bool BuildScene(benchmark::State& state) {
-  if (!GraphicsDevice::InitHeadless(1280, 720)) {
-    state.SkipWithError("no headless OpenGL context");
-    return false;
-  }
-  Debug::SetStderrEnabled(false);
-  Resources::SetRoot(SHADEBALL_ASSETS_DIR);
-  Time::UseFixedFrameTime(1.0 / 60);
+  if (!bench::StartHeadless(state, 1280, 720)) return false;
   Graphics::Install();
   Lighting2D::ResetToDefaults();
   LightingManager2D::initialized = true;  // the settings below, not the shipped profile

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "allocation_counter.h"
+#include "headless_start.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
@@ -34,13 +35,7 @@ long long Redraws() {
 // The match's lights alone: the court light stands still, the ball's and the paddles' lights
 // move every frame (state.range(0) = 1) or stand still too (0).
 void MatchLightsFrame(benchmark::State& state) {
-  if (!engine::GraphicsDevice::InitHeadless(1280, 720)) {
-    state.SkipWithError("no headless OpenGL context");
-    return;
-  }
-  engine::Debug::SetStderrEnabled(false);
-  engine::Resources::SetRoot(SHADEBALL_ASSETS_DIR);
-  engine::Time::UseFixedFrameTime(1.0 / 60);
+  if (!bench::StartHeadless(state, 1280, 720)) return;
   engine::Graphics::Install();
   engine::GameObject* camera = engine::GameObject::Create("Main Camera");
   camera->tag = "MainCamera";
