@@ -1,0 +1,117 @@
+#include "lighting/tilemap/lighting_tilemap_collider_2d.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/render/sprite.h"
+#include "lighting/source/lighting_source_2d.h"
+
+LightingTilemapCollider2D::CellArray::CellArray(std::int64_t width, std::int64_t height)
+    : width_(width), height_(height), cells_(static_cast<std::size_t>(width * height)) {}
+
+void LightingTilemapCollider2D::CellArray::Set(std::int64_t x, std::int64_t y, std::unique_ptr<LightingTile> tile) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  cells_[static_cast<std::size_t>(y * width_ + x)] = std::move(tile);
+}
+
+std::vector<LightingTilemapCollider2D*>& LightingTilemapCollider2D::Registry() {
+  static std::vector<LightingTilemapCollider2D*> list;
+  return list;
+}
+
+const std::vector<LightingTilemapCollider2D*>& LightingTilemapCollider2D::GetList() { return Registry(); }
+
+void LightingTilemapCollider2D::OnEnable() {
+  InstallRoutines();
+  Registry().push_back(this);
+  Initialize();
+  ForceLightsUpdate();
+}
+
+void LightingTilemapCollider2D::OnDisable() {
+  std::erase(Registry(), this);
+  ForceLightsUpdate();
+}
+
+void LightingTilemapCollider2D::ForceLightsUpdate() {
+  for (LightingSource2D* light : LightingSource2D::GetList()) light->movement.ForceUpdate();
+}
+
+void LightingTilemapCollider2D::Initialize() {
+  // The tiles of the last reading go, with the geometry they shared.
+  cellGeometry_.reset();
+  shapeGeometry_.clear();
+  switch (mapType) {
+    case MapType::TilemapRectangle:
+      InitializeTilemapRectangle();
+      break;
+    case MapType::TilemapIsometric:
+      InitializeTilemapIsometric();
+      break;
+    case MapType::TilemapHexagon:
+      break;
+    case MapType::SuperTilemapEditor:
+      InitializeSuperTilemapEditor();
+      break;
+  }
+}
+
+bool LightingTilemapCollider2D::SetArea(int xMin, int yMin, int sizeX, int sizeY) {
+  const std::int64_t x0 = xMin, y0 = yMin, x1 = x0 + sizeX, y1 = y0 + sizeY;
+  const std::int64_t m = std::min(std::min(x0, x1), std::min(y0, y1));
+  // The square starts at m and must reach the largest end, whichever side m came from.
+  const std::int64_t e = std::max(std::max<std::int64_t>(sizeX, sizeY) + std::abs(m), std::max(x1, y1) - m);
+  if (e > 0 && e > maxCells / e) {
+    engine::Debug::LogError("Lighting 2D Error: Lighting Tilemap Collider area of " + std::to_string(e) + " x " +
+                                std::to_string(e) + " cells is too large (at most " + std::to_string(maxCells) +
+                                " cells); the map is not lit",
+                            this);
+    return false;
+  }
+  area.position = {static_cast<int>(m), static_cast<int>(m), 0};
+  area.size = {e, e, 1};
+  return true;
+}
+
+void LightingTilemapCollider2D::InitializeTilemapRectangle() {
+  // The engine tile map is read once its header is in place.
+  edgeColliders.clear();
+  polygonColliders.clear();
+}
+
+const std::shared_ptr<LightingTileGeometry>& LightingTilemapCollider2D::CellGeometry() {
+  if (cellGeometry_) return cellGeometry_;
+  auto polygons = std::make_shared<Polygon2DPtrList>();
+  const engine::Vector2 half{cellSize.x * 0.5f, cellSize.y * 0.5f};
+  switch (mapType) {
+    case MapType::TilemapRectangle:
+    case MapType::SuperTilemapEditor:
+      polygons->push_back(Polygon2D::CreateRect(half));
+      break;
+    case MapType::TilemapIsometric:
+      polygons->push_back(Polygon2D::CreateIsometric(half));
+      break;
+    case MapType::TilemapHexagon:
+      break;
+  }
+  cellGeometry_ = std::make_shared<LightingTileGeometry>();
+  cellGeometry_->polygons = std::move(polygons);
+  return cellGeometry_;
+}
+
+const std::shared_ptr<LightingTileGeometry>& LightingTilemapCollider2D::ShapeGeometry(const engine::Sprite& sprite) {
+  std::shared_ptr<LightingTileGeometry>& geometry = shapeGeometry_[sprite.GetInstanceID()];
+  if (!geometry) geometry = std::make_shared<LightingTileGeometry>();
+  return geometry;
+}
+
+void LightingTilemapCollider2D::WarnScaleOnce() {
+  if (scaleWarned_) return;
+  scaleWarned_ = true;
+  engine::Debug::LogWarning("Lighting 2D Warning: Lighting Tilemap Collider on \"" + gameObject()->name +
+                                "\" has cells of no size in the world; it casts no shadow and gets no mask",
+                            this);
+}
