@@ -3,6 +3,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer SDL2_ttf)
 pkg_check_modules(GLDEPS REQUIRED IMPORTED_TARGET epoxy egl)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# Tiled maps: XML, and layer data compressed with zlib/gzip or zstd.
+pkg_check_modules(TILEDDEPS REQUIRED IMPORTED_TARGET pugixml zlib libzstd)
 find_package(box2d REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(GTest REQUIRED)
