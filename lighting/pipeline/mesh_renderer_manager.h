@@ -1,19 +1,25 @@
 #pragma once
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "lighting/pipeline/lighting_mesh_renderer.h"
 
-class LightingSource2D;
-class LightingMeshRenderer;
-
-// The pool of additive light quads, one per additive light, under "MeshRenderer Manager".
-class MeshRendererManager {
+// The pool of additive quads, on the object "MeshRenderer Manager" under the lighting manager:
+// one quad per additive light or additive lit sprite, handed out again to the same owner first,
+// then to whoever needs a free one. Quads are never destroyed while the pool lives, so a steady
+// frame allocates nothing.
+class MeshRendererManager : public engine::Behaviour {
  public:
-  // A quad for the light, or none when the pool has none to give. The pool is not built yet:
-  // it gives none, and no additive quad is drawn.
-  static LightingMeshRenderer* Pull(LightingSource2D* light);
-};
+  static inline engine::Ref<MeshRendererManager> instance;
 
-// One additive light quad of the pool.
-class LightingMeshRenderer {
- public:
-  // Places the quad on the light, textured with its buffer and tinted with its colour.
-  void UpdateAsLightSource(LightingSource2D* light);
+  // The recorded pool, else the first in the scene, else a new one under the manager.
+  static MeshRendererManager* Get();
+  // A new quad held by `source` on its own child object of the pool; none (with two error
+  // lines) when there is no pool.
+  static LightingMeshRenderer* AddBuffer(engine::Behaviour* source);
+  // The quad of `source` (a light source or a lit sprite): the one it holds, else the first
+  // free one, else a new one; none while additive lights are switched off.
+  static LightingMeshRenderer* Pull(engine::Behaviour* source);
+
+  // Clears out quads left in the scene.
+  void Awake() override;
 };
