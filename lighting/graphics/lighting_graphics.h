@@ -66,15 +66,18 @@ class LightingGraphics {
                               engine::Vector2 size, float rot, float z);
   };
 
- private:
   // The sprite quad: fills uvRect, scale and pos1..pos4 and returns the quad's centre and
-  // half-extent; none when the record has no drawable sprite.
+  // half-extent (negative on a flipped axis), turned by spriteRot degrees; none when the record
+  // has no drawable sprite. Quads placed to match a stamp (the additive quad of a lit sprite)
+  // take it from here.
   struct Quad {
     engine::Vector2 centre, halfExtent;
     engine::Vector2 texel;  // one texel in texture coordinates
   };
   static std::optional<Quad> SpriteQuad(const VirtualSpriteRenderer& spriteRenderer, engine::Vector2 pos,
                                         engine::Vector2 size, float spriteRot);
+
+ private:
   // Two triangles over pos1..pos4 with the texture coordinates of uv.
   static void EmitQuadTriangles(const UVRect& uv, float z);
   // Draws the shared mesh with these texture coordinates at the transform, then closes any batch.

@@ -13,6 +13,7 @@
 #include "lighting/settings/lighting2d.h"
 #include "lighting/settings/lighting_render.h"
 #include "lighting/source/lighting_source_2d.h"
+#include "lighting/sprite/lighting_sprite_renderer_2d.h"
 
 namespace {
 
@@ -79,6 +80,23 @@ void LightingMeshRenderer::UpdateAsLightSource(LightingSource2D* id) {
   Show(tint, buffer->renderTexture, id->sortingOrder, id->sortingLayer, GetRenderMesh2());
 }
 
+void LightingMeshRenderer::UpdateAsLightSprite(LightingSpriteRenderer2D* id) {
+  LightingSpriteRenderer2D::AdditiveQuad quad;
+  if (!id || !id->GetAdditiveQuad(quad)) return;
+  engine::Transform* t = transform();
+  t->SetPosition(quad.position);
+  t->SetRotation(engine::Quaternion::Euler(0, 0, quad.rotation));
+  t->SetLocalScale({quad.halfSize.x, quad.halfSize.y, 1});
+  static std::vector<engine::Vector2> uv(4);
+  uv[0] = {quad.uv.left, quad.uv.bottom};
+  uv[1] = {quad.uv.right, quad.uv.bottom};
+  uv[2] = {quad.uv.right, quad.uv.top};
+  uv[3] = {quad.uv.left, quad.uv.top};
+  const std::shared_ptr<engine::Mesh>& mesh = GetRenderMesh();
+  mesh->SetUVs(uv);
+  Show(quad.tint, std::move(quad.texture), id->sortingOrder, id->sortingLayer, mesh);
+}
+
 void LightingMeshRenderer::Show(const engine::Color& tint, std::shared_ptr<engine::Texture> texture, int sortingOrder,
                                 const std::string& sortingLayer, const std::shared_ptr<engine::Mesh>& mesh) {
   engine::Material* m = GetMaterial();
@@ -102,6 +120,8 @@ LightingMeshRenderer::Wish LightingMeshRenderer::OwnerWish() const {
   engine::Behaviour* o = owner.get();
   if (auto* light = dynamic_cast<LightingSource2D*>(o))
     return light->additive && light->isActiveAndEnabled() ? Wish::Keep : Wish::Release;
+  if (auto* sprite = dynamic_cast<LightingSpriteRenderer2D*>(o))
+    return sprite->applyAdditive && sprite->isActiveAndEnabled() ? Wish::Keep : Wish::Release;
   return Wish::Unknown;
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/color.h"
+
+namespace engine {
+class Sprite;
+class Texture2D;
+}  // namespace engine
+
+// A soft copy of a sprite: its silhouette in one colour, in the middle of a canvas twice its
+// size, spread by a repeated separable box blur (rows, then columns). Each one-dimensional pass
+// keeps running sums of the window of 2 × radius + 1 samples, so its cost does not depend on
+// the radius; samples beyond the canvas repeat the edge pixel. Every pass is stored in 8 bits,
+// each value the window's mean rounded to the nearest step. One blur runs at a time (the
+// working state is static).
+class LinearBlur {
+ public:
+  // The blurred sprite (rectangle 2W × 2H, the source's pixels per unit, its pivot on the same
+  // point of the silhouette). None with an error line when the sprite has no pixels or the
+  // canvas would be larger than the largest texture. A negative radius counts as 0.
+  static std::shared_ptr<engine::Sprite> Blur(const engine::Sprite& image, int radius, int iterations,
+                                              const engine::Color& color);
+
+ private:
+  // Window sums of the four channels, in 8-bit steps: exact, so no drift along a line, and
+  // wide enough for any radius.
+  static inline std::int64_t _rSum = 0, _gSum = 0, _bSum = 0, _aSum = 0;
+  static inline const engine::Color32* _sourceImage = nullptr;
+  static inline int _sourceWidth = 0, _sourceHeight = 0;
+  static inline std::int64_t _windowSize = 1;
+  // The canvas and the pass being written, reused from one blur to the next.
+  static inline std::vector<engine::Color32> canvas, scratch;
+
+  // Sets the canvas to the silhouette of the sprite's opaque pixels in the middle.
+  static void Silhouette(const engine::Sprite& image, const engine::Color& color);
+  // One pass of `image` (the canvas size, rows from the bottom) into out, along rows
+  // (horizontal) or columns.
+  static void OneDimensialBlur(const engine::Color32* image, int radius, bool horizontal, engine::Color32* out);
+  // The window of the first sample of a line of `length` samples read by sample(i).
+  template <class Sample>
+  static void FirstWindow(int radius, int length, Sample sample);
+  static void ResetSum();
+  static void AddPixel(engine::Color32 pixel, std::int64_t times = 1);
+  static void SubstPixel(engine::Color32 pixel);
+  static engine::Color32 CalcPixelFromSum();
+  // Pixels of _sourceImage, the column (x) or the row (y) clamped to the canvas.
+  static engine::Color32 GetPixelWithXCheck(int x, int y);
+  static engine::Color32 GetPixelWithYCheck(int x, int y);
+};
