@@ -1,0 +1,154 @@
+#include "engine/tilemap/tilemap_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_queue.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/tilemap/tilemap.h"
+
+namespace engine {
+
+struct TilemapRenderer::Pass {
+  RenderQueue& queue;
+  const Tilemap& map;
+  CellLayout layout;
+  Matrix4x4 model;
+  Vector3 tileAnchor;
+  Color color;
+  TileData data;
+};
+
+TilemapRenderer::TilemapRenderer() { sharedMaterial = SpriteRenderer::DefaultMaterial(); }
+
+int TilemapRenderer::Reach(const Tilemap& map) const {
+  if (reachVersion_ == map.version()) return reachCells_;
+  CellLayout layout = map.cellLayout();
+  float cell = std::min(layout.cellSize.x > 0 ? layout.cellSize.x : 1.0f, layout.cellSize.y > 0 ? layout.cellSize.y : 1.0f);
+  float reach = 0;
+  TileData data;
+  for (std::uint32_t i = 1; i < map.paletteSize(); ++i) {
+    const auto& tile = map.PaletteTile(i);
+    if (!tile) continue;
+    data = TileData{};
+    tile->GetTileData(map.origin(), map, data);
+    if (!data.sprite) continue;
+    Bounds b = data.sprite->bounds();
+    Vector3 lo = b.min(), hi = b.max();
+    reach = std::max({reach, std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y)});
+  }
+  // A sprite larger than its cell may show from cells outside the view; cap the margin so an
+  // odd sprite cannot make every frame walk a huge map.
+  reachCells_ = std::min(64, static_cast<int>(std::ceil(reach / cell)));
+  reachVersion_ = map.version();
+  return reachCells_;
+}
+
+Bounds TilemapRenderer::bounds() const {
+  Tilemap* map = GetComponent<Tilemap>();
+  if (!map || map->GetUsedTilesCount() == 0) return Bounds(transform()->position(), {});
+  BoundsInt cells = map->cellBounds();
+  CellLayout layout = map->cellLayout();
+  float r = static_cast<float>(Reach(*map));
+  Vector2 lo, hi;
+  bool first = true;
+  for (int corner = 0; corner < 4; ++corner) {
+    Vector3 p{corner & 1 ? cells.xMax() + r : cells.xMin() - r, corner & 2 ? cells.yMax() + r : cells.yMin() - r, 0};
+    Vector2 q = static_cast<Vector2>(layout.CellToLocalInterpolated(p));
+    lo = first ? q : Vector2{std::min(lo.x, q.x), std::min(lo.y, q.y)};
+    hi = first ? q : Vector2{std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    first = false;
+  }
+  float z0 = layout.CellToLocal({0, 0, cells.zMin()}).z, z1 = layout.CellToLocal({0, 0, cells.zMax()}).z;
+  Bounds local;
+  local.SetMinMax({lo.x, lo.y, std::min(z0, z1)}, {hi.x, hi.y, std::max(z0, z1)});
+  return WorldBounds(local);
+}
+
+TilemapRenderer::CellRange TilemapRenderer::VisibleCells(const Tilemap& map) const {
+  BoundsInt b = map.cellBounds();
+  CellRange all{b.xMin(), b.xMax() - 1, b.yMin(), b.yMax() - 1};
+  Camera* camera = Camera::current();
+  if (!camera) return all;
+  // The view's corners, carried along the view direction onto the map's plane (local z = 0).
+  Matrix4x4 toLocal = transform()->worldToLocalMatrix();
+  Vector3 direction = toLocal.MultiplyVector(camera->transform()->rotation() * Vector3{0, 0, 1});
+  if (std::fabs(direction.z) < 1e-4f) return all;  // the map is seen edge-on
+  CellLayout layout = map.cellLayout();
+  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  for (int corner = 0; corner < 4; ++corner) {
+    Vector3 p = toLocal.MultiplyPoint3x4(camera->ViewportToWorldPoint(
+        {static_cast<float>(corner & 1), static_cast<float>((corner >> 1) & 1), 0}));
+    p -= direction * (p.z / direction.z);
+    Vector3 c = layout.LocalToCellInterpolated(p);
+    x0 = corner ? std::min(x0, c.x) : c.x;
+    x1 = corner ? std::max(x1, c.x) : c.x;
+    y0 = corner ? std::min(y0, c.y) : c.y;
+    y1 = corner ? std::max(y1, c.y) : c.y;
+  }
+  int r = Reach(map) + 1;
+  auto clampTo = [](float v, int lo, int hi) {
+    return static_cast<int>(std::clamp(std::floor(v), static_cast<float>(lo), static_cast<float>(hi)));
+  };
+  return {clampTo(x0 - r, all.x0, all.x1 + 1), clampTo(x1 + r, all.x0 - 1, all.x1),
+          clampTo(y0 - r, all.y0, all.y1 + 1), clampTo(y1 + r, all.y0 - 1, all.y1)};
+}
+
+void TilemapRenderer::SubmitCell(Pass& pass, Vector3Int cell, std::size_t offset) {
+  std::uint32_t index = pass.map.cellIndices()[offset];
+  if (!index) return;
+  TileData& data = pass.data;
+  data.color = Color::white();
+  data.sprite.reset();
+  pass.map.PaletteTile(index)->GetTileData(cell, pass.map, data);
+  const Sprite* sprite = data.sprite.get();
+  if (!sprite || !sprite->texture() || sprite->texture()->destroyed()) return;
+  Color color = pass.color * data.color;
+  std::uint8_t flags = pass.map.cellFlags()[offset];
+  Vector3 anchor = pass.layout.CellFractionToLocal(cell, pass.tileAnchor);
+  Bounds local = sprite->bounds();
+  Vector3 lo = local.min(), hi = local.max();
+  Vector2 uv0 = sprite->uvMin(), uv1 = sprite->uvMax();
+  const Vector2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+  const Vector2 uvs[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
+  Vertex quad[4];
+  for (int i = 0; i < 4; ++i) {
+    Vector2 c = TileFlip::Apply(corners[i], flags);
+    quad[i] = {pass.model.MultiplyPoint3x4({anchor.x + c.x, anchor.y + c.y, anchor.z}), {uvs[i].x, uvs[i].y, 0},
+               color};
+  }
+  pass.queue.AddQuad(*this, sharedMaterial.get(), sprite->texture(), quad);
+}
+
+void TilemapRenderer::Submit(RenderQueue& queue) {
+  Tilemap* map = GetComponent<Tilemap>();
+  if (!map || !sharedMaterial || map->GetUsedTilesCount() == 0) return;
+  CellRange range = VisibleCells(*map);
+  if (range.x0 > range.x1 || range.y0 > range.y1) return;
+  Pass pass{queue, *map, map->cellLayout(), transform()->localToWorldMatrix(), map->tileAnchor(), map->color(), {}};
+  BoundsInt b = map->cellBounds();
+  auto offsetOf = [&](int x, int y, int z) {
+    return static_cast<std::size_t>(((static_cast<long long>(z) - b.zMin()) * b.size.y + (y - b.yMin())) * b.size.x +
+                                    (x - b.xMin()));
+  };
+  bool isometric = pass.layout.layout == GridLayout::Isometric;
+  for (int z = b.zMin(); z < b.zMax(); ++z) {
+    if (!isometric) {
+      for (int y = range.y1; y >= range.y0; --y)
+        for (int x = range.x0; x <= range.x1; ++x) SubmitCell(pass, {x, y, z}, offsetOf(x, y, z));
+      continue;
+    }
+    // Diagonals of equal x + y share a screen row: the highest (farthest) first.
+    for (int s = range.x1 + range.y1; s >= range.x0 + range.y0; --s) {
+      int xFrom = std::max(range.x0, s - range.y1), xTo = std::min(range.x1, s - range.y0);
+      for (int x = xFrom; x <= xTo; ++x) SubmitCell(pass, {x, s - x, z}, offsetOf(x, s - x, z));
+    }
+  }
+}
+
+}  // namespace engine
