@@ -25,10 +25,11 @@ class LightingBufferRoutines {
   using ColliderMask = void (*)(LightingBuffer2D& buffer, LightingCollider2D& id, engine::Material* material,
                                 const LayerSetting& layerSetting, float z);
 
-  static inline ColliderShadow meshShadow = nullptr;
-  static inline ColliderShadow skinnedMeshShadow = nullptr;
-  static inline ColliderMask meshMask = nullptr;
-  static inline ColliderMask skinnedMeshMask = nullptr;
+  // Filled with the mesh and skinned-mesh passes (LightingBufferMesh, LightingBufferSkinnedMesh).
+  static ColliderShadow meshShadow;
+  static ColliderShadow skinnedMeshShadow;
+  static ColliderMask meshMask;
+  static ColliderMask skinnedMeshMask;
 
   // Tile maps. Each routine acts only on the map kinds it handles.
   struct Tilemaps {

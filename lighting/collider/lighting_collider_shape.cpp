@@ -6,6 +6,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite.h"
 #include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/debug/lighting_debug.h"
@@ -48,8 +49,11 @@ const Polygon2DPtrList* LightingColliderShape::GetPolygons_World_ColliderType(co
   switch (colliderType) {
     case ColliderType::Collider: return &GetPolygons_Collider_World(t);
     case ColliderType::SpriteCustomPhysicsShape: return &GetPolygons_Shape_World(t, renderer);
-    default: return nullptr;  // meshes have their own passes
+    case ColliderType::Mesh: return &GetPolygons_Mesh_World(t);
+    case ColliderType::SkinnedMesh: return &GetPolygons_SkinnedMesh_World(t);
+    case ColliderType::None: return nullptr;
   }
+  return nullptr;
 }
 
 const Pair2DListList* LightingColliderShape::GetPolygons_Pair_World_ColliderType(const engine::Transform& t,
@@ -73,6 +77,8 @@ const MeshVertices* LightingColliderShape::GetMesh_Vertices_MaskType(const engin
   switch (maskType) {
     case MaskType::Collider: return &GetMesh_Vertices_Collider(t);
     case MaskType::SpriteCustomPhysicsShape: return &GetMesh_Vertices_Shape(t);
+    case MaskType::Mesh: return &GetMesh_Vertices_Mesh(t);
+    case MaskType::SkinnedMesh: return &GetMesh_Vertices_SkinnedMesh(t);
     default: return nullptr;
   }
 }
@@ -239,7 +245,7 @@ bool LightingColliderShape::IsEdgeCollider() const {
 }
 
 const MeshVertices& LightingColliderShape::WorldTriangles(LightingShape& s, const std::shared_ptr<MeshObject>& mesh,
-                                                          const engine::Transform& t) {
+                                                          const engine::Transform& t, bool withUV) {
   if (s.mesh_vertices) return *s.mesh_vertices;
   if (!mesh) {
     s.mesh_vertices = std::make_shared<MeshVertices>();
@@ -252,6 +258,13 @@ const MeshVertices& LightingColliderShape::WorldTriangles(LightingShape& s, cons
   }
   s.mesh_vertices = std::make_shared<MeshVertices>();
   Helper::MeshToVertices(*s.mesh_vertices, *mesh, t);
+  if (withUV) {
+    const auto& uv = mesh->uv;
+    const auto& index = mesh->triangles;
+    s.mesh_vertices->uvList.reserve(s.mesh_vertices->veclist.size());
+    for (std::size_t k = 0; k < s.mesh_vertices->veclist.size(); ++k)
+      s.mesh_vertices->uvList.push_back({uv[index[3 * k]], uv[index[3 * k + 1]], uv[index[3 * k + 2]]});
+  }
   s.mesh_vertices_cache = s.mesh_vertices;
   return *s.mesh_vertices;
 }
@@ -262,6 +275,65 @@ const MeshVertices& LightingColliderShape::GetMesh_Vertices_Collider(const engin
 
 const MeshVertices& LightingColliderShape::GetMesh_Vertices_Shape(const engine::Transform& t) {
   return WorldTriangles(spriteShape, GetMesh_Shape(), t);
+}
+
+std::shared_ptr<MeshObject> LightingColliderShape::CopyMesh(LightingShape& s, const std::shared_ptr<engine::Mesh>& mesh) {
+  if (!s.mesh && mesh) s.mesh = std::make_shared<MeshObject>(mesh);
+  return s.mesh;
+}
+
+std::shared_ptr<MeshObject> LightingColliderShape::GetMesh_Mesh() {
+  const LightingCollider2D* owner = lightingCollider2D.get();
+  const engine::MeshFilter* filter = owner ? owner->meshFilter.get() : nullptr;
+  return CopyMesh(meshShape, filter ? filter->sharedMesh : nullptr);
+}
+
+std::shared_ptr<MeshObject> LightingColliderShape::GetMesh_SkinnedMesh() {
+  const LightingCollider2D* owner = lightingCollider2D.get();
+  const engine::SkinnedMeshRenderer* renderer = owner ? owner->skinnedMeshRenderer.get() : nullptr;
+  return CopyMesh(skinnedMeshShape, renderer ? renderer->sharedMesh : nullptr);
+}
+
+const Polygon2DPtrList& LightingColliderShape::MeshPolygons(LightingShape& s, const std::shared_ptr<MeshObject>& mesh,
+                                                            const engine::Transform& t) {
+  if (s.polygons_world) return *s.polygons_world;
+  const int count = mesh ? mesh->TriangleCount() : 0;
+  if (!s.polygons_world_cache || static_cast<int>(s.polygons_world_cache->size()) != count) {
+    s.polygons_world_cache = std::make_shared<Polygon2DPtrList>();
+    s.polygons_world_cache->reserve(count);
+    for (int k = 0; k < count; ++k) {
+      auto triangle = std::make_shared<Polygon2D>();
+      for (int corner = 0; corner < 3; ++corner) triangle->AddPoint(engine::Vector2{0, 0});
+      s.polygons_world_cache->push_back(std::move(triangle));
+    }
+  }
+  s.polygons_world = s.polygons_world_cache;
+  if (count == 0) return *s.polygons_world;
+  const engine::Matrix4x4 matrix = t.localToWorldMatrix();
+  for (int k = 0; k < count; ++k) {
+    Vector2DList& points = (*s.polygons_world)[k]->pointsList;
+    for (int corner = 0; corner < 3; ++corner) {
+      const engine::Vector3 p = matrix.MultiplyPoint3x4(mesh->vertices[mesh->triangles[3 * k + corner]]);
+      points[corner]->Set(p.x, p.y);
+    }
+  }
+  return *s.polygons_world;
+}
+
+const Polygon2DPtrList& LightingColliderShape::GetPolygons_Mesh_World(const engine::Transform& t) {
+  return MeshPolygons(meshShape, GetMesh_Mesh(), t);
+}
+
+const Polygon2DPtrList& LightingColliderShape::GetPolygons_SkinnedMesh_World(const engine::Transform& t) {
+  return MeshPolygons(skinnedMeshShape, GetMesh_SkinnedMesh(), t);
+}
+
+const MeshVertices& LightingColliderShape::GetMesh_Vertices_Mesh(const engine::Transform& t) {
+  return WorldTriangles(meshShape, GetMesh_Mesh(), t, true);
+}
+
+const MeshVertices& LightingColliderShape::GetMesh_Vertices_SkinnedMesh(const engine::Transform& t) {
+  return WorldTriangles(skinnedMeshShape, GetMesh_SkinnedMesh(), t, true);
 }
 
 void LightingColliderShape::ResetWorld() {

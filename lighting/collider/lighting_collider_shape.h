@@ -73,13 +73,30 @@ class LightingColliderShape {
   const MeshVertices& GetMesh_Vertices_Collider(const engine::Transform& t);
   const MeshVertices& GetMesh_Vertices_Shape(const engine::Transform& t);
 
+  // The mesh sources: the owner's mesh filter mesh, or its skinned mesh renderer's shared mesh
+  // as stored (the skinning is not applied). Copied on first use and kept for the component's
+  // life; none without that component or mesh. Each triangle becomes a world polygon of three
+  // points; the mask triangles carry the mesh's texture coordinates.
+  std::shared_ptr<MeshObject> GetMesh_Mesh();
+  std::shared_ptr<MeshObject> GetMesh_SkinnedMesh();
+  const Polygon2DPtrList& GetPolygons_Mesh_World(const engine::Transform& t);
+  const Polygon2DPtrList& GetPolygons_SkinnedMesh_World(const engine::Transform& t);
+  const MeshVertices& GetMesh_Vertices_Mesh(const engine::Transform& t);
+  const MeshVertices& GetMesh_Vertices_SkinnedMesh(const engine::Transform& t);
+
  private:
   // World polygons of one source from its local ones, reusing the cache when it matches.
   const Polygon2DPtrList& WorldPolygons(LightingShape& s, const Polygon2DPtrList& local,
                                         const engine::Transform& t, bool sprite,
                                         const VirtualSpriteRenderer* renderer);
   const Pair2DListList& WorldPairs(LightingShape& s, bool connect);
+  // withUV: the entries get the mesh's texture coordinates too (mesh sources).
   const MeshVertices& WorldTriangles(LightingShape& s, const std::shared_ptr<MeshObject>& mesh,
-                                     const engine::Transform& t);
+                                     const engine::Transform& t, bool withUV = false);
+  // One three-point world polygon per triangle of the mesh, rewritten in place after a move.
+  static const Polygon2DPtrList& MeshPolygons(LightingShape& s, const std::shared_ptr<MeshObject>& mesh,
+                                              const engine::Transform& t);
+  // The mesh of a source, copied once from the engine mesh.
+  static std::shared_ptr<MeshObject> CopyMesh(LightingShape& s, const std::shared_ptr<engine::Mesh>& mesh);
   static float LocalDistance(LightingShape& s, const Polygon2DPtrList& local);
 };

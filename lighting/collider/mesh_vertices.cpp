@@ -1,5 +1,8 @@
 #include "lighting/collider/mesh_vertices.h"
 
+#include <string>
+
+#include "engine/core/debug.h"
 #include "engine/core/transform.h"
 #include "engine/render/mesh.h"
 #include "lighting/geometry/polygon_triangulator2d.h"
@@ -8,7 +11,25 @@ MeshObject::MeshObject(std::shared_ptr<engine::Mesh> meshOrigin) : mesh(std::mov
   if (!mesh) return;
   vertices = mesh->vertices();
   uv = mesh->uv();
-  triangles = mesh->triangles();
+  // A missing texture coordinate reads (0, 0).
+  uv.resize(vertices.size(), engine::Vector2{0, 0});
+  // The vertices may have been cut after the triangles were set: a triangle naming a vertex
+  // that is not there is left out, so every copied triangle can be read without a check.
+  const std::vector<int>& source = mesh->triangles();
+  const int count = static_cast<int>(vertices.size());
+  triangles.reserve(source.size() - source.size() % 3);
+  std::size_t skipped = 0;
+  for (std::size_t k = 0; k + 2 < source.size(); k += 3) {
+    const int i0 = source[k], i1 = source[k + 1], i2 = source[k + 2];
+    if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= count || i1 >= count || i2 >= count) {
+      ++skipped;
+      continue;
+    }
+    triangles.insert(triangles.end(), {i0, i1, i2});
+  }
+  if (skipped > 0)
+    engine::Debug::LogWarning("Diziva2D: mesh \"" + mesh->name + "\" has " + std::to_string(skipped) +
+                              " triangles naming vertices it lacks; they are left out");
 }
 
 std::shared_ptr<MeshObject> MeshObject::Triangulate(const Polygon2D& polygon) {

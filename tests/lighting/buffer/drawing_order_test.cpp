@@ -30,9 +30,11 @@ using engine::GLRecorder;
 class DrawingOrderTest : public ShadowTest {
  protected:
   void TearDown() override {
-    LightingBufferRoutines::meshShadow = nullptr;
+    LightingBufferRoutines::meshShadow = meshShadow_;
     ShadowTest::TearDown();
   }
+
+  const LightingBufferRoutines::ColliderShadow meshShadow_ = LightingBufferRoutines::meshShadow;
 
   // A unit box casting on layer 1 with a shape mask there.
   static LightingCollider2D* Box(float x, float y, MaskType mask = MaskType::Collider) {

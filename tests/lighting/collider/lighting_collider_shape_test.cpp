@@ -51,7 +51,14 @@ TEST_F(LightingColliderShapeTest, BoundingDistanceUsesTheLargestLocalScaleOnTheF
     caster->shape.colliderType = type;
     EXPECT_EQ(caster->shape.GetFrustumDistanceSet(), 1000);
     EXPECT_EQ(caster->shape.GetFrustumDistance(*caster->transform()), 1000);
-    EXPECT_EQ(caster->shape.GetPolygons_World_ColliderType(*caster->transform(), nullptr), nullptr);
+    const Polygon2DPtrList* polygons = caster->shape.GetPolygons_World_ColliderType(*caster->transform(), nullptr);
+    // Mesh types list their triangles (none here, the object has no mesh); None lists nothing.
+    if (type == ColliderType::None) {
+      EXPECT_EQ(polygons, nullptr);
+    } else {
+      ASSERT_NE(polygons, nullptr);
+      EXPECT_TRUE(polygons->empty());
+    }
   }
 }
 
