@@ -131,6 +131,7 @@ void GL::Clear(bool clearDepth, bool clearColor, const engine::Color& color) { d
 
 void GL::DrawMeshNowWithPass(Mesh& mesh, const Matrix4x4& model) {
   auto& s = S();
+  if (s.recorder) s.recorder->meshes_.push_back({s.pass.material, s.pass.mainTexture, s.current.model * model});
   draw::MeshNow(s.pass, s.current.projection * s.current.view * s.current.model * model, mesh);
 }
 

@@ -106,7 +106,15 @@ struct GLRecordedBatch {
   std::vector<GLRecordedVertex> vertices;
 };
 
-// Captures every immediate-mode batch while it lives (tests of emitted geometry).
+// A mesh drawn at once with the pass last set (Graphics::DrawMeshNow).
+struct GLRecordedMesh {
+  const Material* material;  // the material of the pass (none if no pass)
+  std::shared_ptr<class Texture> mainTexture;  // the texture the pass sampled
+  Matrix4x4 matrix;  // the model matrix of the draw
+};
+
+// Captures every immediate-mode batch, and every mesh drawn at once, while it lives (tests of
+// emitted geometry).
 // Attaching a recorder hides the previous one until this one is gone.
 class GLRecorder {
  public:
@@ -116,11 +124,16 @@ class GLRecorder {
   GLRecorder& operator=(const GLRecorder&) = delete;
 
   const std::vector<GLRecordedBatch>& batches() const { return batches_; }
-  void Clear() { batches_.clear(); }
+  const std::vector<GLRecordedMesh>& meshes() const { return meshes_; }
+  void Clear() {
+    batches_.clear();
+    meshes_.clear();
+  }
 
  private:
   friend class GL;
   std::vector<GLRecordedBatch> batches_;
+  std::vector<GLRecordedMesh> meshes_;
   GLRecorder* previous_;
 };
 

@@ -115,3 +115,23 @@ void LightingTilemapCollider2D::WarnScaleOnce() {
                                 "\" has cells of no size in the world; it casts no shadow and gets no mask",
                             this);
 }
+
+const Pair2DListList& LightingTilemapCollider2D::ColliderPairs(bool closed) {
+  const Polygon2DPtrList& outlines = closed ? polygonColliders : edgeColliders;
+  OutlinePairs& cache = closed ? polygonPairs_ : edgePairs_;
+  const auto first = [](const Polygon2DPtr& p) { return p && !p->pointsList.empty() ? p->pointsList.front().get() : nullptr; };
+  const auto count = [](const Polygon2DPtr& p) { return p ? p->pointsList.size() : 0; };
+  bool same = cache.pairs.size() == outlines.size();
+  for (std::size_t i = 0; same && i < outlines.size(); ++i)
+    same = cache.firstPoints[i] == first(outlines[i]) && cache.pointCounts[i] == count(outlines[i]);
+  if (same) return cache.pairs;
+  cache.firstPoints.clear();
+  cache.pointCounts.clear();
+  cache.pairs.clear();
+  for (const Polygon2DPtr& outline : outlines) {
+    cache.firstPoints.push_back(first(outline));
+    cache.pointCounts.push_back(count(outline));
+    cache.pairs.push_back(outline ? Pair2D::GetList(outline->pointsList, closed) : Pair2DList{});
+  }
+  return cache.pairs;
+}

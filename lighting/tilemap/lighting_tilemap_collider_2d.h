@@ -101,6 +101,10 @@ class LightingTilemapCollider2D : public engine::Behaviour {
   // The outline of one custom shape, by its sprite; polygons unset until a tile sets them.
   const std::shared_ptr<LightingTileGeometry>& ShapeGeometry(const engine::Sprite& sprite);
 
+  // The edge lists of edgeColliders (open) or polygonColliders (closed), made again only when
+  // those lists were changed.
+  const Pair2DListList& ColliderPairs(bool closed);
+
   // A map whose cells have no size in the world cannot be walked: the passes skip it, and the
   // first time one warning names the map.
   void WarnScaleOnce();
@@ -116,6 +120,13 @@ class LightingTilemapCollider2D : public engine::Behaviour {
   // hold more than maxCells cells.
   bool SetArea(int xMin, int yMin, int sizeX, int sizeY);
 
+  // Edge lists of one outline list and what they were made from.
+  struct OutlinePairs {
+    std::vector<const Vector2D*> firstPoints;
+    std::vector<std::size_t> pointCounts;
+    Pair2DListList pairs;
+  };
+  OutlinePairs edgePairs_, polygonPairs_;
   std::shared_ptr<LightingTileGeometry> cellGeometry_;
   std::unordered_map<int, std::shared_ptr<LightingTileGeometry>> shapeGeometry_;  // by sprite instance id
   bool scaleWarned_ = false;
