@@ -51,7 +51,10 @@ float LightingSpriteRenderer2D::GetSize() {
 }
 
 bool LightingSpriteRenderer2D::InCamera(const engine::Camera* camera) {
-  const float W = static_cast<float>(engine::Screen::width()), H = static_cast<float>(engine::Screen::height());
+  return InCamera(camera, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+}
+
+bool LightingSpriteRenderer2D::InCamera(const engine::Camera* camera, float W, float H) {
   if (!camera || !(H > 0)) return false;  // no screen to see anything on
   const float reach = 1.25f * camera->orthographicSize;
   const engine::Vector3 a = transform()->position(), b = camera->transform()->position();

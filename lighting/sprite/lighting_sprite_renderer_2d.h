@@ -60,6 +60,8 @@ class LightingSpriteRenderer2D : public engine::Behaviour {
   // Whether the camera's view, widened by the sprite, reaches the object. False while the
   // screen has no height (a minimised window).
   bool InCamera(const engine::Camera* camera);
+  // The same for a screen of W × H pixels.
+  bool InCamera(const engine::Camera* camera, float W, float H);
 
   // The rotation drawn, in degrees: offsetRotation, plus the object's z rotation when
   // applyTransformRotation is set.
