@@ -2,6 +2,7 @@
 #include "lighting/tilemap/lighting_buffer_tile.h"
 #include "lighting/tilemap/lighting_buffer_tilemap_component.h"
 #include "lighting/tilemap/lighting_buffer_tilemap_rectangle.h"
+#include "lighting/tilemap/lighting_buffer_tilemap_isometric.h"
 #include "lighting/tilemap/lighting_tilemap_collider_2d.h"
 
 namespace {
@@ -29,4 +30,11 @@ void LightingTilemapCollider2D::InstallRoutines() {
   Tilemaps::tileMaskSpriteAtlas = &LightingBufferTile::WithAtlas::MaskSprite;
   Tilemaps::tileMaskSprite = &LightingBufferTile::WithoutAtlas::MaskSprite;
   Tilemaps::tileMaskSpriteBatched = &LightingBufferTile::WithoutAtlas::MaskSpriteBatched;
+
+  Tilemaps::isometricShadow = &LightingBufferTilemapIsometric::Shadow;
+  Tilemaps::isometricMaskShape = &LightingBufferTilemapIsometric::MaskShape;
+  Tilemaps::isometricMaskSprite = [](LightingBuffer2D& buffer, LightingTilemapCollider2D& id,
+                                     engine::Material* materialA, engine::Material*, float z) {
+    LightingBufferTilemapIsometric::WithoutAtlas::MaskSprite(buffer, id, materialA, z);
+  };
 }
