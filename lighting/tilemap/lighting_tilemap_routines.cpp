@@ -1,8 +1,8 @@
 #include "lighting/buffer/lighting_buffer_routines.h"
 #include "lighting/tilemap/lighting_buffer_tile.h"
 #include "lighting/tilemap/lighting_buffer_tilemap_component.h"
-#include "lighting/tilemap/lighting_buffer_tilemap_rectangle.h"
 #include "lighting/tilemap/lighting_buffer_tilemap_isometric.h"
+#include "lighting/tilemap/lighting_buffer_tilemap_rectangle.h"
 #include "lighting/tilemap/lighting_tilemap_collider_2d.h"
 
 namespace {
