@@ -29,7 +29,10 @@ TilemapRenderer::TilemapRenderer() { sharedMaterial = SpriteRenderer::DefaultMat
 int TilemapRenderer::Reach(const Tilemap& map) const {
   if (reachVersion_ == map.version()) return reachCells_;
   CellLayout layout = map.cellLayout();
-  float cell = std::min(layout.cellSize.x > 0 ? layout.cellSize.x : 1.0f, layout.cellSize.y > 0 ? layout.cellSize.y : 1.0f);
+  // The shortest local step from one cell to the next (half a cell along an isometric axis).
+  float step = std::min(layout.cellSize.x, layout.cellSize.y);
+  if (layout.layout == GridLayout::Isometric) step *= 0.5f;
+  if (!(step > 0)) step = 1;
   float reach = 0;
   TileData data;
   for (std::uint32_t i = 1; i < map.paletteSize(); ++i) {
@@ -42,9 +45,11 @@ int TilemapRenderer::Reach(const Tilemap& map) const {
     Vector3 lo = b.min(), hi = b.max();
     reach = std::max({reach, std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y)});
   }
-  // A sprite larger than its cell may show from cells outside the view; cap the margin so an
-  // odd sprite cannot make every frame walk a huge map.
-  reachCells_ = std::min(64, static_cast<int>(std::ceil(reach / cell)));
+  // An anchor outside the cell carries the sprite that much farther.
+  Vector3 anchor = map.tileAnchor();
+  float anchorCells = std::max(std::fabs(anchor.x - 0.5f), std::fabs(anchor.y - 0.5f));
+  // Cap the margin so that an odd sprite cannot make every frame walk a huge map.
+  reachCells_ = static_cast<int>(std::min(64.0f, std::ceil(reach / step + anchorCells)));
   reachVersion_ = map.version();
   return reachCells_;
 }

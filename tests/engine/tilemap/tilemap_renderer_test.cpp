@@ -1,0 +1,120 @@
+// Pixel tests of the tile-map renderer on the headless context (one world unit per pixel).
+#include "engine/tilemap/tilemap_renderer.h"
+
+#include "engine/core/quaternion.h"
+#include "engine/core/transform.h"
+#include "engine/tilemap/grid.h"
+#include "engine/tilemap/tilemap.h"
+#include "tests/engine/render/render_fixture.h"
+
+namespace render_test {
+namespace {
+
+class TilemapPixelsTest : public HeadlessTest {
+ protected:
+  // A tile showing a solid w × h sprite at one pixel per unit, pivot at `pivot`.
+  static std::shared_ptr<Tile> SolidTile(int w, int h, Color c, Vector2 pivot = {0.5f, 0.5f}) {
+    return std::make_shared<Tile>(Sprite::Create(SolidTexture(w, h, c), {0, 0, float(w), float(h)}, pivot, 1));
+  }
+  static Tilemap* MakeMap(Vector3 cellSize, Vector3 gap, GridLayout layout) {
+    auto* grid = GameObject::Create("Grid")->AddComponent<Grid>();
+    grid->SetCellSize(cellSize);
+    grid->SetCellGap(gap);
+    grid->SetCellLayout(layout);
+    auto* go = GameObject::Create("Map");
+    go->transform()->SetParent(grid->transform());
+    go->AddComponent<TilemapRenderer>();
+    return go->AddComponent<Tilemap>();
+  }
+};
+
+// Cells of 4 with a gap of 1, the map moved to (10, 8) and scaled by 2: cell (x, y) covers
+// world [10 + 10x, 18 + 10x) × [8 + 10y, 16 + 10y), its 4 × 4 sprite centred on it.
+TEST_F(TilemapPixelsTest, RectangleMapMovedAndScaledPutsEachTileOnItsCell) {
+  PixelCamera(Color::black());
+  Tilemap* map = MakeMap({4, 4, 0}, {1, 1, 0}, GridLayout::Rectangle);
+  map->transform()->SetPosition({10, 8, 0});
+  map->transform()->SetLocalScale({2, 2, 1});
+  map->SetTile({0, 0, 0}, SolidTile(4, 4, {1, 0, 0}));
+  map->SetTile({1, 0, 0}, SolidTile(4, 4, {0, 1, 0}));
+  map->SetTile({0, 1, 0}, SolidTile(4, 4, {0, 0, 1}));
+  map->SetTile({2, 1, 0}, SolidTile(4, 4, {1, 1, 1}));
+  map->SetTileFlags({2, 1, 0}, TileFlip::FlipX);  // a symmetric sprite stays on its cell
+  auto image = Frame();
+  struct Probe {
+    int x, y;
+    Color32 want;
+  };
+  const Probe probes[] = {
+      {10, 8, Rgb(255, 0, 0)},   {17, 15, Rgb(255, 0, 0)}, {18, 10, Rgb(0, 0, 0)},  // the gap
+      {20, 8, Rgb(0, 255, 0)},   {27, 15, Rgb(0, 255, 0)}, {28, 12, Rgb(0, 0, 0)},
+      {10, 18, Rgb(0, 0, 255)},  {17, 25, Rgb(0, 0, 255)}, {12, 16, Rgb(0, 0, 0)},
+      {30, 18, Rgb(255, 255, 255)}, {37, 25, Rgb(255, 255, 255)}, {9, 8, Rgb(0, 0, 0)},
+      {22, 20, Rgb(0, 0, 0)},  // the empty cell (1, 1)
+  };
+  for (const Probe& p : probes) EXPECT_TRUE(Near(image->GetPixel32(p.x, p.y), p.want)) << p.x << "," << p.y;
+}
+
+// Map colour, tile colour and the tile anchor: a white tile tinted to grey-red, its pivot on
+// the anchor (0, 0), the cell's corner.
+TEST_F(TilemapPixelsTest, ColoursMultiplyAndTheAnchorPlacesThePivot) {
+  PixelCamera(Color::black());
+  Tilemap* map = MakeMap({4, 4, 0}, {}, GridLayout::Rectangle);
+  map->transform()->SetPosition({20, 20, 0});
+  auto tile = SolidTile(4, 4, {1, 1, 1});
+  tile->color = Color{1, 0.5f, 0.5f, 1};
+  map->SetColor(Color{1, 1, 0, 1});
+  map->SetTileAnchor({0, 0, 0});
+  map->SetTile({0, 0, 0}, tile);
+  auto image = Frame();
+  EXPECT_TRUE(Near(image->GetPixel32(18, 18), Rgb(255, 128, 0)));  // centred on the cell's corner
+  EXPECT_TRUE(Near(image->GetPixel32(21, 21), Rgb(255, 128, 0)));
+  EXPECT_TRUE(Near(image->GetPixel32(22, 22), Rgb(0, 0, 0)));
+}
+
+// Isometric cells 8 × 4 with 8 × 8 sprites: the sprites of cells (0, 0) and (1, 1) overlap; the
+// nearer cell (0, 0) is drawn last and covers the farther one where they overlap.
+TEST_F(TilemapPixelsTest, IsometricMapDrawsBackToFront) {
+  PixelCamera(Color::black());
+  Tilemap* map = MakeMap({8, 4, 0}, {}, GridLayout::Isometric);
+  map->transform()->SetPosition({32, 16, 0});
+  // Set the near tile first, so that submission order alone would put it behind.
+  map->SetTile({0, 0, 0}, SolidTile(8, 8, {1, 0, 0}));
+  map->SetTile({1, 1, 0}, SolidTile(8, 8, {0, 1, 0}));
+  map->SetTile({1, 0, 0}, SolidTile(8, 8, {0, 0, 1}));
+  auto image = Frame();
+  // Cell (0, 0): centre (32, 18), sprite [28, 36) × [14, 22). Cell (1, 1): centre (32, 22),
+  // sprite [28, 36) × [18, 26). Cell (1, 0): centre (36, 20), sprite [32, 40) × [16, 24).
+  EXPECT_TRUE(Near(image->GetPixel32(29, 15), Rgb(255, 0, 0)));
+  EXPECT_TRUE(Near(image->GetPixel32(29, 20), Rgb(255, 0, 0)));  // near covers far
+  EXPECT_TRUE(Near(image->GetPixel32(29, 24), Rgb(0, 255, 0)));
+  EXPECT_TRUE(Near(image->GetPixel32(34, 17), Rgb(255, 0, 0)));  // (0, 0) is nearer than (1, 0)
+  EXPECT_TRUE(Near(image->GetPixel32(34, 23), Rgb(0, 0, 255)));  // (1, 0) is nearer than (1, 1)
+  EXPECT_TRUE(Near(image->GetPixel32(38, 20), Rgb(0, 0, 255)));
+}
+
+// A map far larger than the view, rotated and scaled, under a moved camera: culling must keep
+// every tile that reaches into the view, up to the screen's edges and corners.
+TEST_F(TilemapPixelsTest, CullingKeepsEveryTileTheViewReaches) {
+  for (GridLayout layout : {GridLayout::Rectangle, GridLayout::Isometric}) {
+    SCOPED_TRACE(static_cast<int>(layout));
+    World::Clear();
+    Camera* camera = PixelCamera(Color::black());
+    camera->transform()->SetPosition({500, -300, -10});
+    Tilemap* map = MakeMap({2, 2, 0}, {}, layout);
+    map->transform()->SetPosition({300, -500, 0});
+    map->transform()->SetLocalScale({1.5f, 1.5f, 1});
+    map->transform()->SetRotation(Quaternion::Euler({0, 0, 30}));
+    // Sprites a little larger than a cell, shown three cells up and right of their cell.
+    auto tile = SolidTile(3, 3, {1, 1, 1}, {0, 0});
+    map->SetTileAnchor({3, 3, 0});
+    std::vector<std::shared_ptr<TileBase>> block(400 * 400, tile);
+    ASSERT_TRUE(map->SetTilesBlock({{-100, -100, 0}, {400, 400, 1}}, block));
+    auto image = Frame();
+    for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}, {32, 24}})
+      EXPECT_TRUE(Near(image->GetPixel32(x, y), Rgb(255, 255, 255))) << x << "," << y;
+  }
+}
+
+}  // namespace
+}  // namespace render_test
