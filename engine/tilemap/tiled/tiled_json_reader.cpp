@@ -200,7 +200,7 @@ void JsonReader::Layer(const json& l, TiledMap& map, const TiledLayerFrame& fram
                                   Float(l, "opacity", 1));
     layer.id = Int(l, "id");
     layer.name = String(l, "name");
-    Objects(l, layer.objects, layer.offset);
+    Objects(l, layer.objects, {});
     map.layers.push_back(std::move(layer));
   } else if (type == "group") {
     Layers(Array(l, "layers"), map, EnterGroup(file_, frame, Offset(l), Bool(l, "visible", true), Float(l, "opacity", 1)));

@@ -40,7 +40,8 @@ struct TiledCell {
 
 // A shape of an object layer, or of a tile's collision group. `points` is its outline with the
 // object's rotation applied, in the coordinates of its owner (map pixels for an object layer,
-// with the layer offset added; pixels from the tile's top-left corner for a collision shape).
+// without the layer offset, which moves the layer as a whole as it does a tile layer; pixels
+// from the tile's top-left corner for a collision shape, its group's offset added).
 // Rectangles give their 4 corners, ellipses a polygon of kEllipseSegments corners, tile objects
 // (an object with a gid) the rectangle of their tile. Polylines are open, every other kind closed.
 struct TiledShape {
@@ -51,7 +52,7 @@ struct TiledShape {
   int id = 0;
   std::string name;
   std::string type;  // the editor's "type" (or "class")
-  Vector2 position;  // the object's x, y (owner coordinates, layer offset included)
+  Vector2 position;  // the object's x, y (owner coordinates)
   float width = 0, height = 0;
   float rotation = 0;  // degrees, clockwise in the editor's y-down view
   bool visible = true;
@@ -97,7 +98,7 @@ struct TiledLayer {
   Kind kind = Kind::Tiles;
   int id = 0;
   std::string name;
-  Vector2 offset;  // pixels, group offsets added
+  Vector2 offset;  // screen pixels (x right, y down), group offsets added
   bool visible = true;  // false when it or a group holding it is hidden
   float opacity = 1;    // group opacities multiplied in
 

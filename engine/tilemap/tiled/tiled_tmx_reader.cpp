@@ -178,7 +178,7 @@ void XmlReader::Layers(pugi::xml_node parent, TiledMap& map, const TiledLayerFra
                                     Flag(n, "visible", true), Float(n, "opacity", 1));
       layer.id = Int(n, "id");
       layer.name = n.attribute("name").value();
-      Objects(n, layer.objects, layer.offset);
+      Objects(n, layer.objects, {});
       map.layers.push_back(std::move(layer));
     } else if (name == "group") {
       Layers(n, map, EnterGroup(file_, frame, Offset(n), Flag(n, "visible", true), Float(n, "opacity", 1)));

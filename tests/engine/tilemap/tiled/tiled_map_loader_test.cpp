@@ -144,17 +144,17 @@ TEST(TiledMapLoader, ObjectLayersInMapPixelsWithOffsetsAndGroups) {
   EXPECT_EQ(box.name, "box");
   EXPECT_EQ(box.type, "crate");
   // Turned a quarter clockwise (y down) about its top-left corner.
-  const std::vector<engine::Vector2> corners = {{110, 20}, {110, 24}, {108, 24}, {108, 20}};
+  const std::vector<engine::Vector2> corners = {{0, 0}, {0, 4}, {-2, 4}, {-2, 0}};
   ASSERT_EQ(box.points.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_NEAR(box.points[i].x, corners[i].x, 1e-4f);
     EXPECT_NEAR(box.points[i].y, corners[i].y, 1e-4f);
   }
   EXPECT_EQ(l.objects[1].kind, TiledShape::Kind::Polygon);
-  EXPECT_EQ(l.objects[1].points, (std::vector<engine::Vector2>{{115, 25}, {125, 25}, {125, 35}}));
+  EXPECT_EQ(l.objects[1].points, (std::vector<engine::Vector2>{{5, 5}, {15, 5}, {15, 15}}));
   EXPECT_EQ(l.objects[2].kind, TiledShape::Kind::Polyline);
   EXPECT_FALSE(l.objects[2].closed());
-  EXPECT_EQ(l.objects[2].points, (std::vector<engine::Vector2>{{111, 22}, {114, 26}}));
+  EXPECT_EQ(l.objects[2].points, (std::vector<engine::Vector2>{{1, 2}, {4, 6}}));
 }
 
 TEST(TiledMapLoader, JsonObjectLayersMatchTmx) {
@@ -167,8 +167,9 @@ TEST(TiledMapLoader, JsonObjectLayersMatchTmx) {
   ASSERT_TRUE(r.ok()) << r.error;
   const TiledLayer& l = r.map->layers[1];
   ASSERT_EQ(l.objects.size(), 2u);
-  EXPECT_EQ(l.objects[0].points, (std::vector<engine::Vector2>{{15, 25}, {25, 25}, {25, 35}}));
-  EXPECT_EQ(l.objects[1].points, (std::vector<engine::Vector2>{{11, 22}, {14, 26}}));
+  EXPECT_EQ(l.objects[0].points, (std::vector<engine::Vector2>{{5, 5}, {15, 5}, {15, 15}}));
+  EXPECT_EQ(l.objects[1].points, (std::vector<engine::Vector2>{{1, 2}, {4, 6}}));
+  EXPECT_EQ(l.offset, (engine::Vector2{10, 20}));
 }
 
 // A refusal: no map, one error line that names the file and says why.
