@@ -6,7 +6,10 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/collider2d.h"
 #include "engine/render/sprite.h"
+#include "engine/tilemap/grid.h"
+#include "engine/tilemap/tilemap.h"
 #include "lighting/source/lighting_source_2d.h"
 
 LightingTilemapCollider2D::CellArray::CellArray(std::int64_t width, std::int64_t height)
@@ -69,6 +72,7 @@ bool LightingTilemapCollider2D::SetArea(int xMin, int yMin, int sizeX, int sizeY
                                 std::to_string(e) + " cells is too large (at most " + std::to_string(maxCells) +
                                 " cells); the map is not lit",
                             this);
+    area = {};
     return false;
   }
   area.position = {static_cast<int>(m), static_cast<int>(m), 0};
@@ -76,8 +80,47 @@ bool LightingTilemapCollider2D::SetArea(int xMin, int yMin, int sizeX, int sizeY
   return true;
 }
 
+engine::Tilemap* LightingTilemapCollider2D::ReadGrid() {
+  engine::Tilemap* tilemap = GetComponent<engine::Tilemap>();
+  tilemap2D = tilemap;
+  if (!tilemap) return nullptr;
+  const engine::Grid* grid = tilemap->layoutGrid();
+  if (!grid) {
+    engine::Debug::LogError("Lighting 2D Error: Lighting Tilemap Collider is missing Grid", this);
+  } else {
+    cellSize = {grid->cellSize().x, grid->cellSize().y};
+    cellGap = {grid->cellGap().x, grid->cellGap().y};
+  }
+  const engine::Vector3 anchor = tilemap->tileAnchor();
+  cellAnchor = {anchor.x, anchor.y};
+  return tilemap;
+}
+
 void LightingTilemapCollider2D::InitializeTilemapRectangle() {
-  // The engine tile map is read once its header is in place.
+  engine::Tilemap* tilemap = ReadGrid();
+  if (!tilemap) return;
+  const engine::BoundsInt bounds = tilemap->cellBounds();
+  map.reset();
+  if (SetArea(bounds.xMin(), bounds.yMin(), bounds.size.x, bounds.size.y)) {
+    map = std::make_unique<CellArray>(area.size.x, area.size.y);
+  }
+  if (const engine::Collider2D* collider = GetComponent<engine::Collider2D>()) colliderOffset = collider->offset();
+  cellAnchor.x += colliderOffset.x;
+  cellAnchor.y += colliderOffset.y;
+  // The square's cells outside the bounds are empty: only the bounds are read, layer z = 0.
+  if (map && bounds.zMin() <= 0 && 0 < bounds.zMax()) {
+    engine::TileData data;
+    for (int y = bounds.yMin(); y < bounds.yMax(); ++y) {
+      for (int x = bounds.xMin(); x < bounds.xMax(); ++x) {
+        data = engine::TileData{};
+        if (!tilemap->GetTileData({x, y, 0}, data)) continue;
+        auto tile = std::make_unique<LightingTile>();
+        tile->originalSprite = data.sprite;
+        tile->GetShapePolygons();  // custom shapes are fetched now, not while drawing
+        map->Set(x - area.position.x, y - area.position.y, std::move(tile));
+      }
+    }
+  }
   edgeColliders.clear();
   polygonColliders.clear();
 }

@@ -89,6 +89,10 @@ class LightingTilemapCollider2D : public engine::Behaviour {
   // Reads the engine tile map by mapType (hexagon and external-editor maps read nothing).
   void Initialize();
   void InitializeTilemapRectangle();
+  // Finds the engine tile map on the object (into tilemap2D) and copies its grid's cell size and
+  // gap (without grid: an error line, and the old values stay) and its tile anchor. None, with
+  // nothing changed, when the object has no tile map.
+  engine::Tilemap* ReadGrid();
   void InitializeTilemapIsometric();
   void InitializeSuperTilemapEditor() {}
 

@@ -1,0 +1,129 @@
+// Reading an engine tile map into the lighting's square cell array.
+#include <gtest/gtest.h>
+
+#include "engine/core/debug.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/tilemap/grid.h"
+#include "engine/tilemap/tile.h"
+#include "engine/tilemap/tilemap.h"
+#include "lighting/tilemap/lighting_buffer_tilemap_rectangle.h"
+#include "tilemap_fixture.h"
+
+namespace tilemap_test {
+namespace {
+
+using engine::BoundsInt;
+using engine::Vector3Int;
+
+class TilemapReading : public TilemapTest {
+ protected:
+  void SetUp() override {
+    TilemapTest::SetUp();
+    tile = std::make_shared<engine::Tile>(sprite);
+  }
+  // A grid object with a tile map (and, added last, the lighting component) on it. The
+  // lighting component is added after the tiles, so that enabling it reads them.
+  engine::Tilemap* NewTilemap(bool withGrid = true) {
+    engine::GameObject* object = engine::GameObject::Create("Tiles");
+    if (withGrid) object->AddComponent<engine::Grid>();
+    return object->AddComponent<engine::Tilemap>();
+  }
+  static Map* Light(engine::Tilemap& tilemap) { return tilemap.gameObject()->AddComponent<Map>(); }
+
+  std::shared_ptr<engine::Tile> tile;
+};
+
+TEST_F(TilemapReading, TheSquareAreaCoversEveryCellOfTheBounds) {
+  struct Case {
+    BoundsInt bounds;
+    int position;
+    std::int64_t size;
+  };
+  for (Case c : {Case{{{-5, -3, 0}, {10, 10, 1}}, -5, 15}, Case{{{2, 2, 0}, {4, 2, 1}}, 2, 6},
+                 Case{{{0, 10, 0}, {2, 2, 1}}, 0, 12}, Case{{{-4, 3, 0}, {2, 6, 1}}, -4, 13}}) {
+    SCOPED_TRACE(::testing::Message() << c.bounds.xMin() << ", " << c.bounds.yMin());
+    engine::Tilemap* tilemap = NewTilemap();
+    ASSERT_TRUE(tilemap->ResizeBounds(c.bounds));
+    // A tile in the last cell of the bounds, the one the square must still reach.
+    const Vector3Int last{c.bounds.xMax() - 1, c.bounds.yMax() - 1, 0};
+    tilemap->SetTile(last, tile);
+    Map* id = Light(*tilemap);
+    EXPECT_EQ(id->area.position.x, c.position);
+    EXPECT_EQ(id->area.position.y, c.position);
+    EXPECT_EQ(id->area.size.x, c.size);
+    EXPECT_EQ(id->area.size.y, c.size);
+    ASSERT_TRUE(id->map);
+    LightingTile* read = id->map->Get(last.x - c.position, last.y - c.position);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->originalSprite, sprite);
+    engine::Object::DestroyImmediate(tilemap->gameObject());
+  }
+}
+
+// Two tiles far apart would make a square of billions of cells: it is refused with one error
+// line, and the map is not lit.
+TEST_F(TilemapReading, ASquareOfTooManyCellsIsRefused) {
+  engine::LogCapture log;
+  engine::Tilemap* tilemap = NewTilemap();
+  ASSERT_TRUE(tilemap->SetTile({-1000, 0, 0}, tile));
+  ASSERT_TRUE(tilemap->SetTile({1000, 0, 0}, tile));
+  Map* id = Light(*tilemap);
+  EXPECT_FALSE(id->map);
+  EXPECT_EQ(id->area.size.x, 0);
+  EXPECT_EQ(log.CountContaining("Lighting 2D Error: Lighting Tilemap Collider area of 3001 x 3001 cells is too large"), 1);
+  InBatch([&] { LightingBufferTilemapRectangle::Shadow(*buffer, *id, Distance(), 0); });
+  EXPECT_EQ(LightingDebug::shadowGenerations, 0);
+}
+
+TEST_F(TilemapReading, CellSizeAndGapComeFromTheGridAndAnchorFromTheMapAndCollider) {
+  engine::Tilemap* tilemap = NewTilemap();
+  auto* grid = tilemap->gameObject()->GetComponent<engine::Grid>();
+  grid->SetCellSize({2, 3, 0});
+  grid->SetCellGap({0.5f, 0.25f, 0});
+  tilemap->SetTileAnchor({0.25f, 0.75f, 0});
+  tilemap->gameObject()->AddComponent<engine::BoxCollider2D>()->SetOffset({0.5f, -0.5f});
+  tilemap->SetTile({1, 1, 0}, tile);
+  Map* id = Light(*tilemap);
+  EXPECT_EQ(id->cellSize, (engine::Vector2{2, 3}));
+  EXPECT_EQ(id->cellGap, (engine::Vector2{0.5f, 0.25f}));
+  EXPECT_EQ(id->colliderOffset, (engine::Vector2{0.5f, -0.5f}));
+  EXPECT_EQ(id->cellAnchor, (engine::Vector2{0.75f, 0.25f}));
+  EXPECT_TRUE(id->map->Get(0, 0)) << "cell (1, 1) of a square starting at 1";
+}
+
+TEST_F(TilemapReading, WithoutGridTheErrorLineAndTheOldCellSizeStay) {
+  engine::LogCapture log;
+  engine::Tilemap* tilemap = NewTilemap(false);
+  tilemap->SetTile({0, 0, 0}, tile);
+  Map* id = tilemap->gameObject()->AddComponent<Map>();
+  EXPECT_EQ(log.CountContaining("Lighting 2D Error: Lighting Tilemap Collider is missing Grid"), 1);
+  EXPECT_EQ(id->cellSize, (engine::Vector2{1, 1}));
+  EXPECT_TRUE(id->map);
+  // No tile map at all: nothing is read, silently.
+  Map* bare = engine::GameObject::Create("Bare")->AddComponent<Map>();
+  EXPECT_FALSE(bare->map);
+  EXPECT_FALSE(bare->tilemap2D);
+  EXPECT_EQ(log.CountContaining("Lighting 2D Error"), 1);
+}
+
+TEST_F(TilemapReading, EnablingOrDisablingAMapRedrawsEveryLightAndKeepsTheRegistryInOrder) {
+  engine::Tilemap* first = NewTilemap();
+  engine::Tilemap* second = NewTilemap();
+  light->movement.update = false;
+  Map* a = Light(*first);
+  EXPECT_TRUE(light->movement.update);
+  Map* b = Light(*second);
+  EXPECT_EQ(Map::GetList(), (std::vector<Map*>{a, b}));
+  light->movement.update = false;
+  a->SetEnabled(false);
+  EXPECT_TRUE(light->movement.update);
+  EXPECT_EQ(Map::GetList(), (std::vector<Map*>{b}));
+  // Enabled again it joins at the end, with its tiles read anew.
+  first->SetTile({4, 4, 0}, tile);
+  a->SetEnabled(true);
+  EXPECT_EQ(Map::GetList(), (std::vector<Map*>{b, a}));
+  EXPECT_TRUE(a->map->Get(0, 0));
+}
+
+}  // namespace
+}  // namespace tilemap_test
