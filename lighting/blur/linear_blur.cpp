@@ -28,7 +28,6 @@ std::shared_ptr<engine::Sprite> LinearBlur::Blur(const engine::Sprite& image, in
   _sourceHeight = 2 * H;
   Silhouette(image, color);
   radius = std::max(radius, 0);  // a negative window would divide by zero or less
-  _windowSize = 2 * static_cast<std::int64_t>(radius) + 1;
   scratch.resize(canvas.size());
   for (int i = 0; i < iterations; ++i) {
     OneDimensialBlur(canvas.data(), radius, true, scratch.data());
@@ -65,68 +64,66 @@ void LinearBlur::Silhouette(const engine::Sprite& image, const engine::Color& co
         canvas[static_cast<std::size_t>(j + bottom) * _sourceWidth + (i + left)] = fill;
 }
 
-template <class Sample>
-void LinearBlur::FirstWindow(int radius, int length, Sample sample) {
-  // Samples -radius..radius, those outside the line repeating its ends, counted without
-  // walking a window longer than the line.
-  ResetSum();
-  AddPixel(sample(0), static_cast<std::int64_t>(radius) + 1);
-  const int inside = std::min(radius, length - 1);
-  for (int k = 1; k <= inside; ++k) AddPixel(sample(k));
-  if (radius > inside) AddPixel(sample(length - 1), radius - inside);
+void LinearBlur::Window::ResetSum() { rSum = gSum = bSum = aSum = 0; }
+
+void LinearBlur::Window::AddPixel(Color32 pixel, std::int64_t times) {
+  rSum += pixel.r * times;
+  gSum += pixel.g * times;
+  bSum += pixel.b * times;
+  aSum += pixel.a * times;
+}
+
+void LinearBlur::Window::SubstPixel(Color32 pixel) {
+  rSum -= pixel.r;
+  gSum -= pixel.g;
+  bSum -= pixel.b;
+  aSum -= pixel.a;
+}
+
+Color32 LinearBlur::Window::CalcPixelFromSum() const {
+  // The mean rounded to the nearest 8-bit step, floor((2 sum + w) / 2w) (truncation, the sum being
+  // positive); never a tie, the window being odd. The reciprocal in double precision is exact
+  // here: a quotient is never closer than 1 / 2w to an integer, far more than its rounding error.
+  const auto mean = [this](std::int64_t sum) {
+    return static_cast<unsigned char>(static_cast<double>(2 * sum + windowSize) * reciprocal);
+  };
+  return {mean(rSum), mean(gSum), mean(bSum), mean(aSum)};
 }
 
 void LinearBlur::OneDimensialBlur(const Color32* image, int radius, bool horizontal, Color32* out) {
-  _sourceImage = image;
   const int lines = horizontal ? _sourceHeight : _sourceWidth;
   const int length = horizontal ? _sourceWidth : _sourceHeight;
-  // Window ends far past the line read its end samples; they are narrowed to just past it
-  // first, so that no radius overflows a position.
-  const auto position = [length](std::int64_t i) { return static_cast<int>(std::clamp<std::int64_t>(i, -1, length)); };
-  for (int line = 0; line < lines; ++line) {
-    const auto sample = [&](int i) {
-      return horizontal ? GetPixelWithXCheck(i, line) : GetPixelWithYCheck(line, i);
+  const std::ptrdiff_t step = horizontal ? 1 : _sourceWidth;  // between samples of a line
+  const std::ptrdiff_t next = horizontal ? _sourceWidth : 1;  // between lines
+  Window window;
+  window.windowSize = 2 * static_cast<std::int64_t>(radius) + 1;
+  window.reciprocal = 1.0 / static_cast<double>(2 * window.windowSize);
+  for (int l = 0; l < lines; ++l) {
+    const Color32* line = image + l * next;
+    Color32* target = out + l * next;
+    // Samples outside the line repeat its end pixels.
+    const auto sample = [line, step, length](std::int64_t i) {
+      return line[std::clamp<std::int64_t>(i, 0, length - 1) * step];
     };
-    const std::size_t start = horizontal ? static_cast<std::size_t>(line) * _sourceWidth : line;
-    const std::size_t step = horizontal ? 1 : _sourceWidth;
-    FirstWindow(radius, length, sample);
-    out[start] = CalcPixelFromSum();
-    for (int i = 1; i < length; ++i) {
-      SubstPixel(sample(position(static_cast<std::int64_t>(i) - radius - 1)));
-      AddPixel(sample(position(static_cast<std::int64_t>(i) + radius)));
-      out[start + i * step] = CalcPixelFromSum();
-    }
+    // The first window, -radius..radius, counted without walking past the line's ends.
+    window.ResetSum();
+    window.AddPixel(line[0], static_cast<std::int64_t>(radius) + 1);
+    const int inside = std::min(radius, length - 1);
+    for (int k = 1; k <= inside; ++k) window.AddPixel(line[k * step]);
+    if (radius > inside) window.AddPixel(line[(length - 1) * step], radius - inside);
+    target[0] = window.CalcPixelFromSum();
+    // Only the first and the last samples' windows reach past the ends: the middle reads
+    // without clamping.
+    const auto slide = [&](int i, Color32 leaving, Color32 entering) {
+      window.SubstPixel(leaving);
+      window.AddPixel(entering);
+      target[i * step] = window.CalcPixelFromSum();
+    };
+    const int middleBegin = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(radius) + 1, length));
+    const int middleEnd = static_cast<int>(std::max<std::int64_t>(length - static_cast<std::int64_t>(radius), middleBegin));
+    int i = 1;
+    for (; i < middleBegin; ++i) slide(i, sample(static_cast<std::int64_t>(i) - radius - 1), sample(static_cast<std::int64_t>(i) + radius));
+    for (; i < middleEnd; ++i) slide(i, line[(i - radius - 1) * step], line[(i + radius) * step]);
+    for (; i < length; ++i) slide(i, sample(static_cast<std::int64_t>(i) - radius - 1), sample(static_cast<std::int64_t>(i) + radius));
   }
-}
-
-void LinearBlur::ResetSum() { _rSum = _gSum = _bSum = _aSum = 0; }
-
-void LinearBlur::AddPixel(Color32 pixel, std::int64_t times) {
-  _rSum += pixel.r * times;
-  _gSum += pixel.g * times;
-  _bSum += pixel.b * times;
-  _aSum += pixel.a * times;
-}
-
-void LinearBlur::SubstPixel(Color32 pixel) {
-  _rSum -= pixel.r;
-  _gSum -= pixel.g;
-  _bSum -= pixel.b;
-  _aSum -= pixel.a;
-}
-
-Color32 LinearBlur::CalcPixelFromSum() {
-  // The mean of the window rounded to the nearest 8-bit step (never a tie: the window is odd).
-  const auto mean = [](std::int64_t sum) { return static_cast<unsigned char>((2 * sum + _windowSize) / (2 * _windowSize)); };
-  return {mean(_rSum), mean(_gSum), mean(_bSum), mean(_aSum)};
-}
-
-Color32 LinearBlur::GetPixelWithXCheck(int x, int y) {
-  x = std::clamp(x, 0, _sourceWidth - 1);
-  return _sourceImage[static_cast<std::size_t>(y) * _sourceWidth + x];
-}
-
-Color32 LinearBlur::GetPixelWithYCheck(int x, int y) {
-  y = std::clamp(y, 0, _sourceHeight - 1);
-  return _sourceImage[static_cast<std::size_t>(y) * _sourceWidth + x];
 }

@@ -25,13 +25,19 @@ class LinearBlur {
                                               const engine::Color& color);
 
  private:
-  // Window sums of the four channels, in 8-bit steps: exact, so no drift along a line, and
-  // wide enough for any radius.
-  static inline std::int64_t _rSum = 0, _gSum = 0, _bSum = 0, _aSum = 0;
-  static inline const engine::Color32* _sourceImage = nullptr;
+  // The running sums of one line's window, in 8-bit steps: exact, so nothing drifts along a
+  // line, and wide enough for any radius.
+  struct Window {
+    std::int64_t rSum = 0, gSum = 0, bSum = 0, aSum = 0;
+    std::int64_t windowSize = 1;  // 2 × radius + 1
+    double reciprocal = 0.5;      // 1 / (2 × windowSize)
+    void ResetSum();
+    void AddPixel(engine::Color32 pixel, std::int64_t times = 1);
+    void SubstPixel(engine::Color32 pixel);
+    engine::Color32 CalcPixelFromSum() const;
+  };
+  // The canvas size, and the canvas and the pass being written, reused from one blur to the next.
   static inline int _sourceWidth = 0, _sourceHeight = 0;
-  static inline std::int64_t _windowSize = 1;
-  // The canvas and the pass being written, reused from one blur to the next.
   static inline std::vector<engine::Color32> canvas, scratch;
 
   // Sets the canvas to the silhouette of the sprite's opaque pixels in the middle.
@@ -39,14 +45,4 @@ class LinearBlur {
   // One pass of `image` (the canvas size, rows from the bottom) into out, along rows
   // (horizontal) or columns.
   static void OneDimensialBlur(const engine::Color32* image, int radius, bool horizontal, engine::Color32* out);
-  // The window of the first sample of a line of `length` samples read by sample(i).
-  template <class Sample>
-  static void FirstWindow(int radius, int length, Sample sample);
-  static void ResetSum();
-  static void AddPixel(engine::Color32 pixel, std::int64_t times = 1);
-  static void SubstPixel(engine::Color32 pixel);
-  static engine::Color32 CalcPixelFromSum();
-  // Pixels of _sourceImage, the column (x) or the row (y) clamped to the canvas.
-  static engine::Color32 GetPixelWithXCheck(int x, int y);
-  static engine::Color32 GetPixelWithYCheck(int x, int y);
 };
