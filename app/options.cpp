@@ -38,12 +38,14 @@ const char* UsageText() {
          "  --log FILE           append log lines to FILE\n"
          "  --assets DIR         assets folder (default: assets beside the program)\n"
          "  --data-dir DIR       folder for settings and analytics (default: the user's data folder)\n"
-         "  --scene NAME         start in scene NAME (Menu, InGame)\n"
+         "  --scene NAME         start in scene NAME (Menu, InGame, Showcase)\n"
          "  --mode single|multi  match against the computer or two players (default: none chosen)\n"
          "  --headless           render off-screen, without a window\n"
          "  --resolution WxH     size of the image in pixels (default 1280x720)\n"
          "  --screenshot FILE    write the last frame as a PNG at exit\n"
-         "  --input FILE         play the input script FILE (format in the README)\n";
+         "  --input FILE         play the input script FILE (format in the README)\n"
+         "  --map FILE           with --scene Showcase: light the Tiled map FILE (.tmx, .tmj, .json)\n"
+         "  --watch              re-read the lighting profile and the showcase map when they change\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
@@ -103,6 +105,12 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       std::string_view m = v;
       if (m != "single" && m != "multi") return bad(v);
       o.mode = m == "single" ? GameMode::SINGLEPLAYER : GameMode::MULTIPLAYER;
+    } else if (arg == "--map") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      o.mapFile = v;
+    } else if (arg == "--watch") {
+      o.watch = true;
     } else if (arg == "--headless") {
       o.headless = true;
     } else if (arg == "--resolution") {
@@ -117,6 +125,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       std::fprintf(stderr, "shadeball: unknown option '%s' (see --help)\n", argv[i]);
       return std::nullopt;
     }
+  }
+  if (!o.mapFile.empty() && o.scene != "Showcase") {
+    std::fprintf(stderr, "shadeball: --map %s needs --scene Showcase\n", o.mapFile.c_str());
+    return std::nullopt;
   }
   return o;
 }

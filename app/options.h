@@ -20,6 +20,8 @@ struct Options {
   int height = 720;
   std::string screenshot;          // PNG of the last frame, written at exit
   std::string inputFile;           // an input script to play (see the README)
+  std::string mapFile;             // a Tiled map for the Showcase scene instead of its own
+  bool watch = false;              // re-read the lighting profile and the map when they change
 };
 
 // Parses argv; on a bad option returns none after printing one clear line.

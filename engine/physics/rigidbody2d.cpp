@@ -45,6 +45,8 @@ void Rigidbody2D::CreateBody() {
     def.angularVelocity = angularVelocity_;
   }
   def.gravityScale = gravityScale_;
+  def.linearDamping = drag_;
+  def.angularDamping = angularDrag_;
   def.fixedRotation = freezeRotation();
   def.bullet = detectionMode_ == CollisionDetectionMode2D::Continuous;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
@@ -103,6 +105,18 @@ void Rigidbody2D::SetGravityScale(float scale) {
   if (!std::isfinite(scale)) return;
   gravityScale_ = scale;
   if (body_) body_->SetGravityScale(scale);
+}
+
+void Rigidbody2D::SetDrag(float drag) {
+  if (!(drag >= 0) || !std::isfinite(drag)) return;
+  drag_ = drag;
+  if (body_) body_->SetLinearDamping(drag);
+}
+
+void Rigidbody2D::SetAngularDrag(float drag) {
+  if (!(drag >= 0) || !std::isfinite(drag)) return;
+  angularDrag_ = drag;
+  if (body_) body_->SetAngularDamping(drag);
 }
 
 void Rigidbody2D::SetMass(float mass) {

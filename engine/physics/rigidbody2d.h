@@ -48,6 +48,11 @@ class Rigidbody2D : public Component {
 
   float gravityScale() const { return gravityScale_; }
   void SetGravityScale(float scale);
+  // Slowing of the movement and of the turning, per second (0: none), for bodies seen from above.
+  float drag() const { return drag_; }
+  void SetDrag(float drag);
+  float angularDrag() const { return angularDrag_; }
+  void SetAngularDrag(float drag);
   // Total mass; the shapes only decide how it is spread. Must be positive.
   float mass() const { return mass_; }
   void SetMass(float mass);
@@ -86,6 +91,8 @@ class Rigidbody2D : public Component {
   void Unpin();
   RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
   float gravityScale_ = 1;
+  float drag_ = 0;
+  float angularDrag_ = 0;
   float mass_ = 1;
   RigidbodyConstraints2D constraints_ = RigidbodyConstraints2D::None;
   CollisionDetectionMode2D detectionMode_ = CollisionDetectionMode2D::Discrete;

@@ -182,18 +182,24 @@ std::shared_ptr<Lighting2DSettingsProfile> Lighting2DSettingsProfile::Clone() co
   return copy;
 }
 
-std::shared_ptr<Lighting2DSettingsProfile> Lighting2DSettingsProfile::Parse(std::string_view text,
-                                                                            std::string_view source) {
+std::shared_ptr<Lighting2DSettingsProfile> Lighting2DSettingsProfile::TryParse(std::string_view text,
+                                                                               std::string_view source) {
+  json parsed = json::parse(text, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) return nullptr;
   auto profile = std::make_shared<Lighting2DSettingsProfile>();
   profile->name = std::string(source);
-  json parsed = json::parse(text, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
-    engine::Debug::LogWarning("Diziva2D: profile '" + std::string(source) +
-                              "' is not a JSON object, default settings used");
-    return profile;
-  }
   ObjectReader reader(parsed, source, "");
   ReadProfile(reader, *profile);
+  return profile;
+}
+
+std::shared_ptr<Lighting2DSettingsProfile> Lighting2DSettingsProfile::Parse(std::string_view text,
+                                                                            std::string_view source) {
+  if (auto profile = TryParse(text, source)) return profile;
+  engine::Debug::LogWarning("Diziva2D: profile '" + std::string(source) +
+                            "' is not a JSON object, default settings used");
+  auto profile = std::make_shared<Lighting2DSettingsProfile>();
+  profile->name = std::string(source);
   return profile;
 }
 

@@ -29,4 +29,7 @@ class Lighting2DSettingsProfile : public engine::Object {
   static std::shared_ptr<Lighting2DSettingsProfile> Load(std::string_view path);
   // The same reading of a text already at hand; `source` names it in the warnings.
   static std::shared_ptr<Lighting2DSettingsProfile> Parse(std::string_view text, std::string_view source);
+  // The same, but text that is not a JSON object gives none, without a log line (a file
+  // being edited that is not whole yet).
+  static std::shared_ptr<Lighting2DSettingsProfile> TryParse(std::string_view text, std::string_view source);
 };

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "tools/assetgen/backgrounds.h"
+#include "tools/assetgen/dungeon_map.h"
 #include "tools/assetgen/light_textures.h"
 #include "tools/assetgen/music.h"
 #include "tools/assetgen/sounds.h"
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string root = argv[1];
-    for (const char* folder : {"Sprites", "textures", "Sounds", "Music"}) {
+    for (const char* folder : {"Sprites", "textures", "Sounds", "Music", "Maps"}) {
         std::error_code error;
         std::filesystem::create_directories(root + "/" + folder, error);
         if (error) {
@@ -33,5 +34,6 @@ int main(int argc, char** argv) {
     ok &= assetgen::WriteUiArt(root);
     ok &= assetgen::WriteSounds(root);
     ok &= assetgen::WriteMusic(root);
+    ok &= assetgen::WriteDungeonMap(root);
     return ok ? 0 : 1;
 }
