@@ -15,6 +15,9 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/showcase_scene.h"
+#include "game/services/live_reload.h"
+#include "game/showcase/showcase_map.h"
 #include "game/services/analytics/analytics.h"
 #include "game/services/game_input.h"
 #include "engine/platform/graphics_device.h"
@@ -64,6 +67,21 @@ bool CheckAssets() {
   std::fprintf(stderr, "shadeball: '%s' is not an assets folder, it lacks%s (see --assets)\n", root.string().c_str(),
                missing.c_str());
   return false;
+}
+
+// A map given with --map must be one the showcase can light; false after one clear line naming it.
+bool CheckMap(const Options& o) {
+  if (o.mapFile.empty()) return true;
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::absolute(o.mapFile, error);
+  // The map's own folder bounds what it may name: its tile sets and pictures lie there.
+  auto result = ShowcaseMap::Read(file, file.parent_path());
+  if (!result.ok()) {
+    std::fprintf(stderr, "shadeball: %s\n", result.error.c_str());
+    return false;
+  }
+  SetShowcaseMap(file);
+  return true;
 }
 
 // Builds the first scene before the first frame: the one asked for, else the menu.
@@ -131,6 +149,8 @@ int main(int argc, char** argv) {
   engine::Graphics::Install();
   engine::UISystem::Install();
   engine::AudioSystem::Install();
+  if (!CheckMap(*options)) return 2;
+  if (options->watch) LiveReload::Install();
   if (!StartScene(*options)) return 2;
   RunLoop(*options);
   int status = 0;

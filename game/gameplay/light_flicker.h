@@ -25,6 +25,8 @@ class LightFlicker : public engine::Behaviour {
 
   void Start() override;
   void Update() override;
+  // Starts the offsets from another seed, so that lights side by side flicker apart.
+  void Seed(unsigned seed) { random_.seed(seed); }
 
  private:
   float NextOffset();

@@ -216,22 +216,29 @@ void PaintBarrel(Image& image) {
     PaintRing(image, 18.5f, 1.5f, kIron, 0.95f);
 }
 
-void PaintCrates(Image& image) {
+// A wooden crate of half size `half` centred in the picture: planks, a frame and a brace.
+void PaintCrate(Image& image, float half, bool contactShadow) {
+    const float c = image.width() / 2.0f;
     ForAllPixels(image, [&](int x, int y, float px, float py) {
-        float shadow = RoundBoxSdf(px, py, 36, 37, 25, 25, 3);
-        image.Over(x, y, kWallMortar, 0.5f * Coverage(shadow) + 0.4f * Halo(shadow, 5) * (shadow > 0));
-        float box = RoundBoxSdf(px, py, 32, 32, 25, 25, 2);
-        float planks = std::abs(std::fmod(py - 7 + 100, 12.5f) - 6.25f) - 0.6f;
-        Rgba wood = Scaled(Mix(kWood, Hex(0xA87444), Fbm(px / 3, py / 16, 3, 101)), 1);
+        if (contactShadow) {
+            float shadow = RoundBoxSdf(px, py, c + 4, c + 5, half, half, 3);
+            image.Over(x, y, kWallMortar, 0.5f * Coverage(shadow) + 0.4f * Halo(shadow, 5) * (shadow > 0));
+        }
+        float box = RoundBoxSdf(px, py, c, c, half, half, 2);
+        float plank = half / 2;
+        float planks = std::abs(std::fmod(py - (c - half) + 100 * plank, plank) - plank / 2) - 0.6f;
+        Rgba wood = Mix(kWood, Hex(0xA87444), Fbm(px / 3, py / 16, 3, 101));
         wood = Scaled(wood, 1 - 0.35f * Coverage(planks));
-        wood = Scaled(wood, 1 + 0.6f * TopLeftness(px, py, 32, 32, 25, 25) * Smoothstep(-4, 0, box));
+        wood = Scaled(wood, 1 + 0.6f * TopLeftness(px, py, c, c, half, half) * Smoothstep(-4, 0, box));
         image.Over(x, y, wood, Coverage(box));
-        float frame = -(box + 4.5f);
-        float brace = std::abs((px - 32) - (py - 32)) * 0.7071f - 2.5f;
-        float braces = std::min(std::max(frame, -box - 8), brace);
+        float frame = -(box + half * 0.18f);
+        float brace = std::abs((px - c) - (py - c)) * 0.7071f - half * 0.1f;
+        float braces = std::min(std::max(frame, -box - half * 0.32f), brace);
         image.Over(x, y, Hex(0x5A371E), Coverage(braces) * Coverage(box));
     });
 }
+
+void PaintCrates(Image& image) { PaintCrate(image, 25, true); }
 
 void PaintBrazier(Image& image) {
     PaintDisc(image, 18, Hex(0x1C1D22), Hex(0x55575F), 103);
@@ -420,6 +427,12 @@ std::vector<TileShape> CollisionShapes(int tile) {
     }
     if (tile >= kWall && tile < kPillar) return {{0, 0, kT, kT, {}}};
     return {};
+}
+
+Image CrateSprite(int pixels, float bodyPixels) {
+    Image image(pixels, pixels);
+    PaintCrate(image, bodyPixels / 2, false);
+    return image;
 }
 
 Image TileSheet() {

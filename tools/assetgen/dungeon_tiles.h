@@ -59,5 +59,7 @@ bool IsFloor(int tile);
 
 // The whole sheet, kColumns × kRows tiles.
 Image TileSheet();
+// A loose crate like the stacked ones, `bodyPixels` wide, centred on a picture `pixels` square.
+Image CrateSprite(int pixels, float bodyPixels);
 
 }  // namespace assetgen::dungeon

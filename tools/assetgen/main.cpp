@@ -9,6 +9,7 @@
 #include "tools/assetgen/dungeon_map.h"
 #include "tools/assetgen/light_textures.h"
 #include "tools/assetgen/music.h"
+#include "tools/assetgen/showcase_sprites.h"
 #include "tools/assetgen/sounds.h"
 #include "tools/assetgen/sprites.h"
 #include "tools/assetgen/ui_art.h"
@@ -35,5 +36,6 @@ int main(int argc, char** argv) {
     ok &= assetgen::WriteSounds(root);
     ok &= assetgen::WriteMusic(root);
     ok &= assetgen::WriteDungeonMap(root);
+    ok &= assetgen::WriteShowcaseSprites(root);
     return ok ? 0 : 1;
 }

@@ -1,0 +1,100 @@
+#include "game/showcase/showcase_lights.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "game/gameplay/light_flicker.h"
+#include "game/showcase/light_wander.h"
+#include "lighting/source/lighting_source_2d.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+namespace {
+
+struct LightLook {
+  const char* name;
+  float size;
+  Color color;
+  LightingSourceTextureSize texture;
+  float flicker;  // half the range of the flicker, 0: steady
+  bool additive;
+};
+
+// Warm fire against the profile's cold darkness; the sun pale gold, the wandering light cold blue.
+constexpr LightLook kTorch{"Torch Light", 5.5f, {0.95f, 0.55f, 0.22f, 1}, LightingSourceTextureSize::px256, 0.12f, false};
+constexpr LightLook kBrazier{"Brazier Light", 6.5f, {1.0f, 0.42f, 0.12f, 1}, LightingSourceTextureSize::px256, 0.15f, true};
+constexpr LightLook kCandles{"Candle Light", 2.6f, {0.9f, 0.7f, 0.35f, 1}, LightingSourceTextureSize::px128, 0.08f, false};
+constexpr LightLook kSun{"Sun Light", 17.0f, {1.0f, 0.92f, 0.68f, 1}, LightingSourceTextureSize::px512, 0, false};
+constexpr LightLook kWisp{"Wandering Light", 6.0f, {0.32f, 0.5f, 0.95f, 1}, LightingSourceTextureSize::px256, 0, true};
+// How far outside a window the sun stands: far enough for its beam to fall in nearly parallel.
+constexpr float kSunDistance = 4.0f;
+
+LightingSource2D* AddLight(GameObject* parent, const LightLook& look, Vector2 at, unsigned seed) {
+  GameObject* go = GameObject::Create(look.name);
+  go->transform()->SetParent(parent->transform(), false);
+  go->transform()->SetLocalPosition({at.x, at.y, 0});
+  auto* light = go->AddComponent<LightingSource2D>();
+  light->lightSize = look.size;
+  light->lightColor = look.color;
+  light->textureSize = look.texture;
+  light->additive = look.additive;
+  if (look.flicker > 0) {
+    auto* flicker = go->AddComponent<LightFlicker>();
+    flicker->flickerRangeMin = -look.flicker;
+    flicker->flickerRangeMax = look.flicker;
+    flicker->flickersPerSecond = 10;
+    flicker->Seed(seed);
+  }
+  return light;
+}
+
+const LightLook& LookOf(LightSpot::Kind kind) {
+  switch (kind) {
+    case LightSpot::Kind::Brazier: return kBrazier;
+    case LightSpot::Kind::Candles: return kCandles;
+    default: return kTorch;
+  }
+}
+
+// Windows side by side share one sun, outside their middle.
+void AddSuns(GameObject* parent, const std::vector<LightSpot>& spots) {
+  std::vector<bool> used(spots.size());
+  for (std::size_t i = 0; i < spots.size(); ++i) {
+    if (spots[i].kind != LightSpot::Kind::Window || used[i]) continue;
+    Vector2 sum = spots[i].position;
+    int count = 1;
+    for (std::size_t j = i + 1; j < spots.size(); ++j) {
+      const LightSpot& s = spots[j];
+      const float dx = s.position.x - spots[i].position.x, dy = s.position.y - spots[i].position.y;
+      if (s.kind != LightSpot::Kind::Window || used[j] || std::sqrt(dx * dx + dy * dy) > count + 0.01f) continue;
+      used[j] = true;
+      sum = {sum.x + s.position.x, sum.y + s.position.y};
+      ++count;
+    }
+    const Vector2 in = spots[i].inward;
+    AddLight(parent, kSun, {sum.x / count - in.x * kSunDistance, sum.y / count - in.y * kSunDistance}, 0);
+  }
+}
+
+}  // namespace
+
+void BuildShowcaseLights(GameObject* parent, const std::vector<LightSpot>& spots, const engine::Rect& bounds) {
+  unsigned seed = 1;
+  for (const LightSpot& spot : spots)
+    if (spot.kind != LightSpot::Kind::Window) AddLight(parent, LookOf(spot.kind), spot.position, seed++);
+  AddSuns(parent, spots);
+  const Vector2 c = bounds.center();
+  if (spots.empty())
+    for (int i = 0; i < 4; ++i) {
+      const float a = 0.785398f + i * 1.570796f;
+      AddLight(parent, kTorch, {c.x + std::cos(a) * bounds.width * 0.28f, c.y + std::sin(a) * bounds.height * 0.28f},
+               seed++);
+    }
+  LightingSource2D* wisp = AddLight(parent, kWisp, c, 0);
+  auto* wander = wisp->gameObject()->AddComponent<LightWander>();
+  wander->centre = c;
+  wander->radius = {bounds.width * 0.3f, bounds.height * 0.28f};
+  wander->period = 18;
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/tilemap/tiled/tiled_map_loader.h"
+#include "game/showcase/map_geometry.h"
+
+class ShowcaseView;
+
+// The map the showcase lights, read from a Tiled file: its layers as lit tile maps and the
+// lights its tiles ask for, made under a child object, framed by the view. Reading the file
+// again (live reload) rebuilds them; a map that cannot be used leaves the last good one.
+class ShowcaseMap : public engine::Behaviour {
+ public:
+  std::filesystem::path file;
+  std::filesystem::path root;  // tile sets and pictures must lie below it
+  engine::Ref<ShowcaseView> view;
+
+  // Reads a map the showcase can light (orthogonal or isometric, with a tile layer); the error
+  // is one line naming the file.
+  static engine::tiled::TiledLoadResult Read(const std::filesystem::path& file, const std::filesystem::path& root);
+
+  // Builds what the map shows, replacing what an earlier one built.
+  void Show(const engine::tiled::TiledMap& map);
+  // Reads the file again and shows it; false, with a warning, when it cannot be used.
+  bool Reload();
+
+  const std::optional<engine::tiled::TiledMap>& map() const { return map_; }
+  const MapGeometry& geometry() const { return geometry_; }
+
+ private:
+  std::optional<engine::tiled::TiledMap> map_;
+  MapGeometry geometry_;
+  engine::Ref<engine::GameObject> built_;
+};
