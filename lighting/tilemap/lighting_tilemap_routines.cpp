@@ -1,4 +1,5 @@
 #include "lighting/buffer/lighting_buffer_routines.h"
+#include "lighting/tilemap/lighting_buffer_ste.h"
 #include "lighting/tilemap/lighting_buffer_tile.h"
 #include "lighting/tilemap/lighting_buffer_tilemap_component.h"
 #include "lighting/tilemap/lighting_buffer_tilemap_isometric.h"
@@ -36,5 +37,12 @@ void LightingTilemapCollider2D::InstallRoutines() {
   Tilemaps::isometricMaskSprite = [](LightingBuffer2D& buffer, LightingTilemapCollider2D& id,
                                      engine::Material* materialA, engine::Material*, float z) {
     LightingBufferTilemapIsometric::WithoutAtlas::MaskSprite(buffer, id, materialA, z);
+  };
+
+  Tilemaps::steShadow = &LightingBufferSTE::Shadow;
+  Tilemaps::steMaskShape = &LightingBufferSTE::MaskShape;
+  Tilemaps::steMaskSprite = [](LightingBuffer2D& buffer, LightingTilemapCollider2D& id, engine::Material* materialA,
+                               engine::Material*, float z) {
+    LightingBufferSTE::WithoutAtlas::MaskSprite(buffer, id, materialA, z);
   };
 }
