@@ -14,8 +14,6 @@ namespace engine {
 
 namespace {
 
-const std::shared_ptr<TileBase> kNoTile;
-
 struct WideBox {
   long long lo[3], hi[3];  // hi excluded
 };
@@ -88,8 +86,6 @@ std::uint32_t Tilemap::IndexAt(Vector3Int cell) const {
   long long off = Offset(cell);
   return off < 0 ? 0 : cells_[static_cast<std::size_t>(off)];
 }
-
-const std::shared_ptr<TileBase>& Tilemap::GetTile(Vector3Int cell) const { return palette_[IndexAt(cell)].tile; }
 
 void Tilemap::LogOverCap(const std::string& what) const {
   std::string mapName = gameObject() ? gameObject()->name : name;
@@ -289,7 +285,7 @@ void Tilemap::SetTileFlags(Vector3Int cell, std::uint8_t flags) {
 
 bool Tilemap::GetTileData(Vector3Int cell, TileData& data) const {
   data = TileData{};
-  const std::shared_ptr<TileBase>& tile = GetTile(cell);
+  const std::shared_ptr<TileBase>& tile = palette_[IndexAt(cell)].tile;
   if (!tile) return false;
   tile->GetTileData(cell, *this, data);
   return true;

@@ -65,7 +65,7 @@ class Tilemap : public Behaviour {
 
   bool HasTile(Vector3Int cell) const { return IndexAt(cell) != 0; }
   // The tile at a cell; none for an empty cell or one outside the bounds.
-  const std::shared_ptr<TileBase>& GetTile(Vector3Int cell) const;
+  std::shared_ptr<TileBase> GetTile(Vector3Int cell) const { return palette_[IndexAt(cell)].tile; }
   // Places a tile (none clears the cell), growing the bounds as needed. False when the map
   // would pass the cap (the tile is refused with an error line).
   bool SetTile(Vector3Int cell, std::shared_ptr<TileBase> tile);
@@ -108,7 +108,7 @@ class Tilemap : public Behaviour {
   Vector3 GetCellCenterWorld(Vector3Int cell) const;
 
   // Engine-internal fast walks: the palette index of every cell of the bounds (x fastest,
-  // 0 = empty) and the tile of a palette index.
+  // 0 = empty) and the tile of a palette index (valid until the map next changes).
   const std::vector<std::uint32_t>& cellIndices() const { return cells_; }
   const std::vector<std::uint8_t>& cellFlags() const { return flags_; }
   const std::shared_ptr<TileBase>& PaletteTile(std::uint32_t index) const { return palette_[index].tile; }

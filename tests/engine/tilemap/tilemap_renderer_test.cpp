@@ -72,6 +72,53 @@ TEST_F(TilemapPixelsTest, ColoursMultiplyAndTheAnchorPlacesThePivot) {
   EXPECT_TRUE(Near(image->GetPixel32(22, 22), Rgb(0, 0, 0)));
 }
 
+// A 4 × 2 sprite, left half red and right half green, centred on a 4 × 4 cell at (20, 20).
+TEST_F(TilemapPixelsTest, CellFlagsMirrorAndTransposeTheSprite) {
+  struct Case {
+    std::uint8_t flags;
+    int x, y;
+    Color32 want;
+  };
+  const Case cases[] = {
+      {TileFlip::None, 18, 20, Rgb(255, 0, 0)},      {TileFlip::None, 21, 19, Rgb(0, 255, 0)},
+      {TileFlip::FlipX, 18, 20, Rgb(0, 255, 0)},     {TileFlip::FlipX, 21, 19, Rgb(255, 0, 0)},
+      {TileFlip::Transpose, 20, 18, Rgb(255, 0, 0)}, {TileFlip::Transpose, 20, 21, Rgb(0, 255, 0)},
+      {TileFlip::Transpose, 18, 20, Rgb(0, 0, 0)},   // now 2 wide
+      {TileFlip::Transpose | TileFlip::FlipY, 20, 18, Rgb(0, 255, 0)},
+  };
+  auto texture = std::make_shared<Texture2D>(4, 2);
+  texture->filterMode = FilterMode::Point;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, x < 2 ? Color(1, 0, 0) : Color(0, 1, 0));
+  texture->Apply();
+  auto tile = std::make_shared<Tile>(Sprite::Create(texture, {0, 0, 4, 2}, {0.5f, 0.5f}, 1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "flags " << int(c.flags) << " pixel " << c.x << "," << c.y);
+    World::Clear();
+    PixelCamera(Color::black());
+    Tilemap* map = MakeMap({4, 4, 0}, {}, GridLayout::Rectangle);
+    map->transform()->SetPosition({18, 18, 0});
+    map->SetTile({0, 0, 0}, tile);
+    map->SetTileFlags({0, 0, 0}, c.flags);
+    EXPECT_TRUE(Near(Frame()->GetPixel32(c.x, c.y), c.want));
+  }
+}
+
+// Sorting layer and order place the map among sprites as they place a SpriteRenderer.
+TEST_F(TilemapPixelsTest, SortingOrderPlacesTheMapAmongSprites) {
+  for (int order : {-1, 1}) {
+    SCOPED_TRACE(order);
+    World::Clear();
+    PixelCamera(Color::black());
+    PlaceSprite(SolidTexture(8, 8, {0, 0, 1}), {10, 10, 0});
+    Tilemap* map = MakeMap({8, 8, 0}, {}, GridLayout::Rectangle);
+    map->transform()->SetPosition({10, 10, 0});
+    map->GetComponent<TilemapRenderer>()->sortingOrder = order;
+    map->SetTile({0, 0, 0}, SolidTile(8, 8, {1, 0, 0}));
+    EXPECT_TRUE(Near(Frame()->GetPixel32(14, 14), order > 0 ? Rgb(255, 0, 0) : Rgb(0, 0, 255)));
+  }
+}
+
 // Isometric cells 8 × 4 with 8 × 8 sprites: the sprites of cells (0, 0) and (1, 1) overlap; the
 // nearer cell (0, 0) is drawn last and covers the farther one where they overlap.
 TEST_F(TilemapPixelsTest, IsometricMapDrawsBackToFront) {
