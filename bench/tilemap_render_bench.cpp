@@ -1,6 +1,6 @@
 // The engine's tile maps: drawing a 128 × 128 map through the sprite batch, whole and through
-// a camera that sees a small part of it (culling), and rebuilding the map's merged collider
-// outline. Drawing allocates nothing once warm.
+// a camera that sees a small part of it (culling), rebuilding the map's merged collider
+// outline, and filling a map tile by tile. Drawing allocates nothing once warm.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -90,5 +90,18 @@ void RebuildColliderOutline(benchmark::State& state) {
   World::Clear();
 }
 BENCHMARK(RebuildColliderOutline)->Unit(benchmark::kMillisecond);
+
+// A 256 × 256 map filled tile by tile, row by row: the store grows ahead of the tiles.
+void FillMapTileByTile(benchmark::State& state) {
+  auto tile = std::make_shared<Tile>();
+  for (auto _ : state) {
+    auto* map = GameObject::Create("Map")->AddComponent<Tilemap>();
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) map->SetTile({x, y, 0}, tile);
+    benchmark::DoNotOptimize(map->GetUsedTilesCount());
+    Object::DestroyImmediate(map->gameObject());
+  }
+}
+BENCHMARK(FillMapTileByTile)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -75,11 +75,7 @@ unsigned long long Tilemap::version() const {
 }
 
 long long Tilemap::Offset(Vector3Int c) const {
-  if (!bounds_.Contains(c)) return -1;
-  long long sx = bounds_.size.x, sy = bounds_.size.y;
-  return ((static_cast<long long>(c.z) - bounds_.position.z) * sy + (static_cast<long long>(c.y) - bounds_.position.y)) *
-             sx +
-         (static_cast<long long>(c.x) - bounds_.position.x);
+  return bounds_.Contains(c) ? static_cast<long long>(StorageOffset(c)) : -1;
 }
 
 std::uint32_t Tilemap::IndexAt(Vector3Int cell) const {
@@ -94,7 +90,7 @@ void Tilemap::LogOverCap(const std::string& what) const {
                   this);
 }
 
-bool Tilemap::Grow(const BoundsInt& needed, Vector3Int refusedCell) {
+bool Tilemap::Grow(const BoundsInt& needed, Vector3Int refusedCell, bool ahead) {
   WideBox w = Widen(needed);
   if (bounds_.volume() > 0) {
     WideBox old = Widen(bounds_);
@@ -107,7 +103,53 @@ bool Tilemap::Grow(const BoundsInt& needed, Vector3Int refusedCell) {
     LogOverCap("growing to hold the tile at " + CellText(refusedCell));
     return false;
   }
-  return ResizeBounds(Narrow(w));
+  WideBox store = Widen(storage_);
+  bool inside = storage_.volume() > 0;
+  for (int i = 0; i < 3 && inside; ++i) inside = w.lo[i] >= store.lo[i] && w.hi[i] <= store.hi[i];
+  if (inside) {
+    bounds_ = Narrow(w);
+    Changed();
+    return true;
+  }
+  // Ahead of single tiles the store grows by half its size on the sides (x, y) that grew.
+  WideBox target = w;
+  if (ahead)
+    for (int i = 0; i < 2; ++i) {
+      long long extra = std::max(4LL, (w.hi[i] - w.lo[i]) / 2);
+      if (storage_.volume() == 0 || w.lo[i] < store.lo[i]) target.lo[i] -= extra;
+      if (storage_.volume() == 0 || w.hi[i] > store.hi[i]) target.hi[i] += extra;
+    }
+  if (!FitsInt(target) || WideVolume(target) > kMaxCells) target = w;
+  Store(Narrow(target), Narrow(w));
+  return true;
+}
+
+void Tilemap::Store(const BoundsInt& storage, const BoundsInt& bounds) {
+  std::vector<std::uint32_t> cells(static_cast<std::size_t>(storage.volume()), 0);
+  std::vector<std::uint8_t> flags(cells.size(), 0);
+  long long kept = 0;
+  BoundsInt old = bounds_;
+  for (int z = old.zMin(); z < old.zMax(); ++z)
+    for (int y = old.yMin(); y < old.yMax(); ++y)
+      for (int x = old.xMin(); x < old.xMax(); ++x) {
+        std::size_t from = OffsetIn(storage_, {x, y, z});
+        std::uint32_t index = cells_[from];
+        if (!index) continue;
+        if (!bounds.Contains({x, y, z})) {
+          Release(index);
+          continue;
+        }
+        std::size_t to = OffsetIn(storage, {x, y, z});
+        cells[to] = index;
+        flags[to] = flags_[from];
+        ++kept;
+      }
+  cells_ = std::move(cells);
+  flags_ = std::move(flags);
+  storage_ = storage;
+  bounds_ = bounds;
+  usedCells_ = static_cast<int>(kept);
+  Changed();
 }
 
 bool Tilemap::ResizeBounds(const BoundsInt& requested) {
@@ -118,31 +160,8 @@ bool Tilemap::ResizeBounds(const BoundsInt& requested) {
                std::to_string(b.size.z) + " cells");
     return false;
   }
-  if (b == bounds_) return true;
-  std::vector<std::uint32_t> cells(static_cast<std::size_t>(b.volume()), 0);
-  std::vector<std::uint8_t> flags(cells.size(), 0);
-  long long kept = 0;
-  for (int z = bounds_.zMin(); z < bounds_.zMax(); ++z)
-    for (int y = bounds_.yMin(); y < bounds_.yMax(); ++y)
-      for (int x = bounds_.xMin(); x < bounds_.xMax(); ++x) {
-        std::size_t from = static_cast<std::size_t>(Offset({x, y, z}));
-        std::uint32_t index = cells_[from];
-        if (!index) continue;
-        if (!b.Contains({x, y, z})) {
-          Release(index);
-          continue;
-        }
-        std::size_t to = static_cast<std::size_t>(
-            ((static_cast<long long>(z) - b.position.z) * b.size.y + (y - b.position.y)) * b.size.x + (x - b.position.x));
-        cells[to] = index;
-        flags[to] = flags_[from];
-        ++kept;
-      }
-  cells_ = std::move(cells);
-  flags_ = std::move(flags);
-  bounds_ = b;
-  usedCells_ = static_cast<int>(kept);
-  Changed();
+  if (b == bounds_ && b == storage_) return true;
+  Store(b, b);
   return true;
 }
 
@@ -151,11 +170,10 @@ void Tilemap::CompressBounds() {
                 std::numeric_limits<long long>::max()},
                {std::numeric_limits<long long>::min(), std::numeric_limits<long long>::min(),
                 std::numeric_limits<long long>::min()}};
-  std::size_t i = 0;
   for (int z = bounds_.zMin(); z < bounds_.zMax(); ++z)
     for (int y = bounds_.yMin(); y < bounds_.yMax(); ++y)
-      for (int x = bounds_.xMin(); x < bounds_.xMax(); ++x, ++i) {
-        if (!cells_[i]) continue;
+      for (int x = bounds_.xMin(); x < bounds_.xMax(); ++x) {
+        if (!cells_[StorageOffset({x, y, z})]) continue;
         long long c[3] = {x, y, z};
         for (int a = 0; a < 3; ++a) {
           used.lo[a] = std::min(used.lo[a], c[a]);
@@ -219,7 +237,7 @@ bool Tilemap::SetTile(Vector3Int cell, std::shared_ptr<TileBase> tile) {
   long long off = Offset(cell);
   if (off < 0) {
     if (!tile) return true;
-    if (!Grow({cell, {1, 1, 1}}, cell)) return false;
+    if (!Grow({cell, {1, 1, 1}}, cell, true)) return false;
     off = Offset(cell);
   }
   Place(static_cast<std::size_t>(off), tile);
@@ -249,7 +267,7 @@ bool Tilemap::SetTilesBlock(const BoundsInt& block, const std::vector<std::share
   std::size_t count = std::min(tiles.size(), static_cast<std::size_t>(block.volume()));
   if (count == 0) return true;
   bool anyTile = std::any_of(tiles.begin(), tiles.begin() + static_cast<long>(count), [](const auto& t) { return t; });
-  if (anyTile && !Grow(block, block.position)) return false;
+  if (anyTile && !Grow(block, block.position, false)) return false;
   std::size_t i = 0;
   for (int z = block.zMin(); z < block.zMax() && i < count; ++z)
     for (int y = block.yMin(); y < block.yMax() && i < count; ++y)
@@ -268,6 +286,7 @@ void Tilemap::ClearAllTiles() {
   paletteIndex_.clear();
   usedCells_ = 0;
   bounds_ = {};
+  storage_ = {};
   Changed();
 }
 

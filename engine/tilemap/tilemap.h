@@ -35,7 +35,8 @@ struct TileFlip {
 
 // A map of tiles on the cells of the Grid on its object or above it. Cells live in a dense
 // store over cellBounds, which grows to hold every tile set and shrinks with CompressBounds.
-// A store larger than kMaxCells is refused with an error line naming the map.
+// The store grows ahead of single tiles (so a map filled tile by tile is not copied once per
+// row); a store larger than kMaxCells is refused with an error line naming the map.
 class Tilemap : public Behaviour {
  public:
   static constexpr long long kMaxCells = 1LL << 22;
@@ -107,8 +108,12 @@ class Tilemap : public Behaviour {
   Vector3Int WorldToCell(Vector3 world) const;
   Vector3 GetCellCenterWorld(Vector3Int cell) const;
 
-  // Engine-internal fast walks: the palette index of every cell of the bounds (x fastest,
-  // 0 = empty) and the tile of a palette index (valid until the map next changes).
+  // Engine-internal fast walks: the palette index of every cell of the store (x fastest,
+  // 0 = empty; StorageOffset gives a cell's place) and the tile of a palette index (valid
+  // until the map next changes).
+  BoundsInt storageBounds() const { return storage_; }
+  // The place of a cell inside cellBounds in cellIndices and cellFlags.
+  std::size_t StorageOffset(Vector3Int cell) const { return OffsetIn(storage_, cell); }
   const std::vector<std::uint32_t>& cellIndices() const { return cells_; }
   const std::vector<std::uint8_t>& cellFlags() const { return flags_; }
   const std::shared_ptr<TileBase>& PaletteTile(std::uint32_t index) const { return palette_[index].tile; }
@@ -119,10 +124,19 @@ class Tilemap : public Behaviour {
     std::shared_ptr<TileBase> tile;
     int uses = 0;
   };
+  static std::size_t OffsetIn(const BoundsInt& store, Vector3Int cell) {
+    return static_cast<std::size_t>(
+        ((static_cast<long long>(cell.z) - store.position.z) * store.size.y + (cell.y - store.position.y)) *
+            store.size.x +
+        (cell.x - store.position.x));
+  }
   // Index into cells_ of a cell inside the bounds, or −1.
   long long Offset(Vector3Int cell) const;
   std::uint32_t IndexAt(Vector3Int cell) const;
-  bool Grow(const BoundsInt& needed, Vector3Int refusedCell);
+  // Widens the bounds to hold `needed`; `ahead` lets the store grow past them.
+  bool Grow(const BoundsInt& needed, Vector3Int refusedCell, bool ahead);
+  // Moves the tiles inside `bounds` to a new store over `storage`; the others are released.
+  void Store(const BoundsInt& storage, const BoundsInt& bounds);
   void LogOverCap(const std::string& what) const;
   void Place(std::size_t offset, const std::shared_ptr<TileBase>& tile);
   std::uint32_t Acquire(const std::shared_ptr<TileBase>& tile);
@@ -130,6 +144,7 @@ class Tilemap : public Behaviour {
   void Changed() { ++version_; }
 
   BoundsInt bounds_;
+  BoundsInt storage_;  // holds bounds_
   std::vector<std::uint32_t> cells_;
   std::vector<std::uint8_t> flags_;
   std::vector<PaletteEntry> palette_{PaletteEntry{}};  // entry 0: the empty cell

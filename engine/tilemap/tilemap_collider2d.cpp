@@ -19,10 +19,10 @@ std::vector<std::vector<Vector2>> TileShapes(const Tilemap& map, const CellLayou
   std::vector<std::vector<Vector2>> shapes;
   BoundsInt b = map.cellBounds();
   TileData data;
-  std::size_t offset = 0;
   for (int z = b.zMin(); z < b.zMax(); ++z)
     for (int y = b.yMin(); y < b.yMax(); ++y)
-      for (int x = b.xMin(); x < b.xMax(); ++x, ++offset) {
+      for (int x = b.xMin(); x < b.xMax(); ++x) {
+        std::size_t offset = map.StorageOffset({x, y, z});
         if (!map.cellIndices()[offset] || !map.GetTileData({x, y, z}, data)) continue;
         if (data.colliderType == TileColliderType::Grid) {
           Vector2 corners[4];

@@ -137,10 +137,7 @@ void TilemapRenderer::Submit(RenderQueue& queue) {
   if (range.x0 > range.x1 || range.y0 > range.y1) return;
   Pass pass{queue, *map, map->cellLayout(), transform()->localToWorldMatrix(), map->tileAnchor(), map->color(), {}};
   BoundsInt b = map->cellBounds();
-  auto offsetOf = [&](int x, int y, int z) {
-    return static_cast<std::size_t>(((static_cast<long long>(z) - b.zMin()) * b.size.y + (y - b.yMin())) * b.size.x +
-                                    (x - b.xMin()));
-  };
+  auto offsetOf = [&](int x, int y, int z) { return map->StorageOffset({x, y, z}); };
   bool isometric = pass.layout.layout == GridLayout::Isometric;
   for (int z = b.zMin(); z < b.zMax(); ++z) {
     if (!isometric) {

@@ -103,6 +103,26 @@ TEST_F(TilemapTest, BoundsGrowWithTilesAndCompressToThem) {
   EXPECT_EQ(a_.use_count(), 1);
 }
 
+TEST_F(TilemapTest, FilledTileByTileTheBoundsStayExactAndEveryTileReadsBack) {
+  Tilemap* map = MakeMap();
+  // Row by row upwards, then a column leftwards: the store grows ahead, the bounds do not.
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 30; ++x) ASSERT_TRUE(map->SetTile({x, y, 0}, (x + y) % 2 ? a_ : b_));
+  for (int x = -1; x > -20; --x) ASSERT_TRUE(map->SetTile({x, 7, 0}, a_));
+  EXPECT_EQ(map->cellBounds(), (BoundsInt{{-19, 0, 0}, {49, 40, 1}}));
+  EXPECT_EQ(map->GetUsedTilesCount(), 30 * 40 + 19);
+  for (int y = -2; y < 42; ++y)
+    for (int x = -21; x < 32; ++x) {
+      std::shared_ptr<TileBase> want = x >= 0 && x < 30 && y >= 0 && y < 40 ? ((x + y) % 2 ? a_ : b_)
+                                       : (y == 7 && x < 0 && x >= -19) ? a_ : nullptr;
+      ASSERT_EQ(map->GetTile({x, y, 0}), want) << x << "," << y;
+    }
+  EXPECT_FALSE(map->HasTile({31, 41, 0}));  // past the bounds, maybe inside the store
+  map->CompressBounds();
+  EXPECT_EQ(map->storageBounds(), map->cellBounds());
+  EXPECT_EQ(map->GetTile({-19, 7, 0}), a_);
+}
+
 TEST_F(TilemapTest, ResizeDropsTilesOutsideAndKeepsTheRest) {
   Tilemap* map = MakeMap();
   map->SetTile({0, 0, 0}, a_);
