@@ -5,7 +5,8 @@ class GameObject;
 }
 
 // The match's lights over the darkness: a large soft, flickering light over the court, a warm
-// light carried by the ball and a light at each paddle in its player's colour.
+// light carried by the ball with a soft glow around it, and a light at each paddle in its
+// player's colour.
 void BuildInGameLights(engine::GameObject* field, engine::GameObject* ball, engine::GameObject* paddle1,
                        engine::GameObject* paddle2);
 
