@@ -13,7 +13,8 @@ class Tilemap;
 // SpriteRenderer by sorting layer and order. Only the cells the drawing camera sees are visited.
 // Tiles draw back to front: rectangle maps row by row from the top, isometric maps from the
 // cells highest on screen down, so that a tall sprite covers the cells behind it. Higher z
-// layers draw last.
+// layers draw last while they share the map's plane (cell size z of 0); layers apart in depth
+// are ordered by their distance to the camera like any renderer.
 class TilemapRenderer : public Renderer {
  public:
   TilemapRenderer();
