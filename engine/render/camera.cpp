@@ -108,6 +108,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 
 bool Camera::Sees(const Renderer& r, const Matrix4x4& worldToCamera) const {
   if (!(cullingMask & (1 << (r.gameObject()->layer & 31)))) return false;
+  if (const Camera* only = r.exclusiveCamera.get(); only && only != this) return false;
   return BoxInView(r.bounds(), worldToCamera, orthographicSize * aspect(), orthographicSize, nearClipPlane,
                    farClipPlane);
 }

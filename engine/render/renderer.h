@@ -7,9 +7,11 @@
 #include "engine/core/bounds.h"
 #include "engine/core/component.h"
 #include "engine/core/matrix4x4.h"
+#include "engine/core/object.h"
 
 namespace engine {
 
+class Camera;
 class Material;
 class RenderQueue;
 
@@ -29,6 +31,9 @@ class Renderer : public Behaviour {
   Material* material();
 
   int sortingOrder = 0;
+  // When set, only this camera draws the renderer (an off-screen camera's own geometry, which
+  // other cameras looking at the same place must not pick up); every camera otherwise.
+  Ref<Camera> exclusiveCamera;
   int sortingLayerID() const { return sortingLayerId_; }
   // An unknown id or name selects "Default".
   void SetSortingLayerID(int id);

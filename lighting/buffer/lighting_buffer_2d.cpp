@@ -6,12 +6,18 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/render/render_texture.h"
 #include "lighting/buffer/lighting_buffer_default.h"
 #include "lighting/buffer/lighting_buffer_sorted.h"
 #include "lighting/buffer/lighting_main_buffer_2d.h"
+#include "lighting/collider/lighting_buffer_collider.h"
+#include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/debug/lighting_debug.h"
 #include "lighting/manager/lighting_manager_2d.h"
+#include "lighting/pipeline/buffer_light_texture_renderer.h"
+#include "lighting/pipeline/buffer_shadow_renderer.h"
 #include "lighting/settings/lighting2d.h"
 #include "lighting/shadow/lighting_buffer_shadow.h"
 #include "lighting/source/lighting_source_2d.h"
@@ -87,12 +93,77 @@ void LightingBuffer2D::Place() {
 }
 
 void LightingBuffer2D::Update() {
-  if (engine::Camera* camera = bufferCamera.get(); camera && camera->allowHDR != Lighting2D::commonSettings.hdr)
-    camera->allowHDR = Lighting2D::commonSettings.hdr;
+  if (engine::Camera* camera = bufferCamera.get()) {
+    if (camera->allowHDR != Lighting2D::commonSettings.hdr) camera->allowHDR = Lighting2D::commonSettings.hdr;
+    camera->cullingMask = LightingManager2D::PipelineCullingMask();
+  }
   LWRP_disable = false;
 }
 
 void LightingBuffer2D::LateUpdate() { Place(); }
+
+// The scriptable redraw runs right before the buffer camera renders, the latest point of the
+// frame: only for a render that happens (a camera that stays off needs no meshes), and also
+// for a buffer made this frame, which has had no late update yet. A free buffer draws nothing.
+void LightingBuffer2D::OnPreCull() {
+  if (Lighting2D::renderingPipeline == RenderingPipeline::Scriptable && !free && lightSource) RedrawAsMeshes();
+}
+
+namespace {
+// The child of a buffer carrying T, made on first request; seen by the buffer's camera only.
+template <class T>
+T* BufferChild(engine::Ref<T>& cache, LightingBuffer2D& buffer, const char* name) {
+  if (!cache) {
+    for (engine::Transform* child : buffer.transform()->children())
+      if (T* found = child->gameObject()->GetComponent<T>()) {
+        cache = found;
+        break;
+      }
+  }
+  if (!cache) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    go->layer = LightingManager2D::lightingLayer;
+    go->transform()->SetParent(buffer.transform(), false);
+    go->transform()->SetLocalPosition({0, 0, 0});
+    go->transform()->SetLocalScale({1, 1, 1});
+    cache = go->AddComponent<T>();
+  }
+  T* child = cache.get();
+  if (child)
+    if (engine::MeshRenderer* renderer = child->GetMeshRenderer()) renderer->exclusiveCamera = buffer.bufferCamera;
+  return child;
+}
+}  // namespace
+
+BufferShadowRenderer* LightingBuffer2D::GetShadowRenderer() {
+  return BufferChild(shadowRenderer, *this, "Shadow Renderer");
+}
+
+BufferLightTextureRenderer* LightingBuffer2D::GetLightTextureRenderer() {
+  return BufferChild(lightTextureRenderer, *this, "Light Texture");
+}
+
+void LightingBuffer2D::RedrawAsMeshes() {
+  LightingDebug::Timer timer;
+  BufferShadowRenderer* shadows = GetShadowRenderer();
+  BufferLightTextureRenderer* lightTexture = GetLightTextureRenderer();
+  if (!shadows || !lightTexture) return;
+  Place();
+  // A buffer made this frame has not had its first update yet.
+  bufferCamera->cullingMask = LightingManager2D::PipelineCullingMask();
+  LightingBufferShadow::FillBlack.Calculate();
+  LightingBufferShadow::Penumbra.Calculate();
+  const float z = transform()->position().z;
+  for (LightingCollider2D* collider : LightingCollider2D::GetList())
+    LightingBufferCollider::LWRP::Shadow(*this, *collider, z, *shadows);
+  shadows->Export();
+  LightingManager2DMaterials& materials = LightingManager2D::Get()->materials;
+  if (const engine::Material* multiply = materials.GetMultiply()) {
+    const auto& sprite = lightSource->GetSprite();
+    lightTexture->Show(*multiply, sprite ? sprite->texture() : nullptr, bufferCamera->orthographicSize);
+  }
+  LWRP_disable = true;
+}
 
 void LightingBuffer2D::OnPostRender() {
   LightingDebug::Timer timer;

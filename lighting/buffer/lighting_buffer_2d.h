@@ -12,6 +12,8 @@ class Camera;
 class RenderTexture;
 }  // namespace engine
 class LightingSource2D;
+class BufferShadowRenderer;
+class BufferLightTextureRenderer;
 
 // One light's square off-screen camera and render texture: white where the light reaches,
 // black in shadow, shaped by the light's sprite. Its camera renders only in frames where its
@@ -27,6 +29,9 @@ class LightingBuffer2D : public engine::Behaviour {
   std::vector<PartiallyBatchedCollider> partiallyBatchedList_Collider;
   std::vector<PartiallyBatchedTilemap> partiallyBatchedList_Tilemap;
   bool free = true;
+  // Its children in the scriptable pipeline, seen by this buffer's camera only.
+  engine::Ref<BufferShadowRenderer> shadowRenderer;
+  engine::Ref<BufferLightTextureRenderer> lightTextureRenderer;
   bool LWRP_disable = false;  // set after a scriptable redraw, cleared at the next frame update
 
   static const std::vector<LightingBuffer2D*>& GetList();
@@ -39,11 +44,17 @@ class LightingBuffer2D : public engine::Behaviour {
   void SetUpCamera();
   // Puts the buffer's object at its depth behind the first served camera.
   void Place();
+  // The cached child, else the first child carrying one, else a new child ("Shadow Renderer",
+  // "Light Texture") at the buffer's origin.
+  BufferShadowRenderer* GetShadowRenderer();
+  BufferLightTextureRenderer* GetLightTextureRenderer();
 
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
   void LateUpdate() override;
+  // In the scriptable pipeline, the redraw as meshes that the camera then renders.
+  void OnPreCull() override;
   // The redraw: shadows and masks of each layer, then the light sprite; the camera goes off.
   void OnPostRender() override;
 
@@ -58,4 +69,7 @@ class LightingBuffer2D : public engine::Behaviour {
  private:
   static std::vector<LightingBuffer2D*>& Registry();
   void DrawLayers();
+  // The scriptable pipeline's redraw: every caster's shadow into the shadow mesh, the light
+  // sprite onto the light-texture quad.
+  void RedrawAsMeshes();
 };

@@ -187,7 +187,7 @@ void LightingMainBuffer2D::LWRP_DrawLightingBuffers(float) {
   for (LightingSource2D* light : LightingSource2D::GetList()) {
     if (!HasLiveBuffer(*light)) continue;
     BufferLightingSourceRenderer* quad = BufferLightingSourceRenderer::GetFree();
-    if (!quad) return;  // no quad left for the remaining lights
+    if (!quad) break;  // no quad left for the remaining lights: they are not shown
     engine::MeshRenderer* renderer = quad->GetMeshRenderer();
     engine::MeshFilter* filter = quad->GetMeshFilter();
     if (!renderer || !filter) continue;
@@ -198,11 +198,24 @@ void LightingMainBuffer2D::LWRP_DrawLightingBuffers(float) {
     const LightingBuffer2D* buffer = light->buffer.get();
     renderer->sharedMaterial->mainTexture = buffer->renderTexture;
     renderer->sharedMaterial->SetColor("_TintColor", Tint(*light));
+    ShowToBufferCamera(*quad, *renderer);
     const engine::Vector3 p = light->transform()->position();
     const float s = buffer->bufferCamera->orthographicSize;
     quad->transform()->SetLocalPosition({p.x - cameraPosition.x, p.y - cameraPosition.y, 0});
     quad->transform()->SetLocalScale({s, s, 1});
   }
+  // A quad no light took this frame would still show the light it had before.
+  for (BufferLightingSourceRenderer* quad : BufferLightingSourceRenderer::list)
+    if (quad->free)
+      if (engine::MeshRenderer* renderer = quad->GetMeshRenderer()) renderer->SetEnabled(false);
+}
+
+void LightingMainBuffer2D::ShowToBufferCamera(BufferLightingSourceRenderer& quad, engine::MeshRenderer& renderer) {
+  // In front of this buffer's camera, on its layer, and drawn by no other camera.
+  if (quad.transform()->parent() != transform()) quad.transform()->SetParent(transform(), false);
+  quad.gameObject()->layer = LightingManager2D::lightingLayer;
+  renderer.exclusiveCamera = bufferCamera;
+  if (Camera* camera = bufferCamera.get()) camera->cullingMask = LightingManager2D::PipelineCullingMask();
 }
 
 // Rooms are not part of this game: there is nothing to walk.
@@ -220,6 +233,7 @@ void LightingMainBuffer2D::OnDestroy() {
 void LightingMainBuffer2D::Update() {
   Camera* camera = bufferCamera.get();
   if (camera && camera->allowHDR != Lighting2D::commonSettings.hdr) camera->allowHDR = Lighting2D::commonSettings.hdr;
+  if (camera) camera->cullingMask = LightingManager2D::PipelineCullingMask();
   if (!regularCamera || !camera) return;
   camera->backgroundColor = Lighting2D::commonSettings.darknessColor;
 }

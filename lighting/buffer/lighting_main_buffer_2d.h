@@ -13,6 +13,10 @@ class RenderTexture;
 }  // namespace engine
 
 class LightingMaterial;
+class BufferLightingSourceRenderer;
+namespace engine {
+class MeshRenderer;
+}
 
 // The light map of one game camera: an off-screen camera that clears to the darkness colour
 // and adds every visible light's buffer (tinted by the light's colour and alpha), day shadows,
@@ -79,4 +83,6 @@ class LightingMainBuffer2D : public engine::Behaviour {
  private:
   // The scaled screen size; false when either side is below one pixel.
   static void ScaledScreenSize(int& width, int& height);
+  // Puts a scriptable light quad in front of this buffer's camera, seen by that camera only.
+  void ShowToBufferCamera(BufferLightingSourceRenderer& quad, engine::MeshRenderer& renderer);
 };

@@ -25,23 +25,42 @@ Vector2D LightOffset(const LightingSource2D& light) {
 
 }  // namespace
 
-void LightingBufferCollider::Shadow(LightingBuffer2D& buffer, LightingCollider2D& id, float lightSizeSquared, float z) {
-  if (!id.isVisibleForLight(buffer) || !id.OverlapsBuffer(buffer) || ShadowOcclusion::IsHidden(id)) return;
+namespace {
+
+// The shared set-up of both shadow passes: the object's world polygons and edge lists in
+// LightingBufferBase, with the light's offset; false when it casts nothing into this buffer
+// (out of reach, hidden, no outline, or no edge lists as for a mesh).
+bool PrepareShadow(LightingBuffer2D& buffer, LightingCollider2D& id) {
+  if (!id.isVisibleForLight(buffer) || !id.OverlapsBuffer(buffer) || ShadowOcclusion::IsHidden(id)) return false;
   VirtualSpriteRenderer& renderer = LightingBufferBase::spriteRenderer;
   id.SetUpShapeRenderer(renderer);
 
   const engine::Transform& t = *id.transform();
   const Polygon2DPtrList* polygons = id.shape.GetPolygons_World_ColliderType(t, &renderer);
-  if (!polygons || polygons->empty()) return;
+  if (!polygons || polygons->empty()) return false;
   const Pair2DListList* pairs = id.shape.GetPolygons_Pair_World_ColliderType(t, &renderer);
-  if (!pairs) return;
+  if (!pairs) return false;
 
   LightingBufferBase::polygons = polygons;
   LightingBufferBase::polygonPairs = pairs;
   LightingBufferBase::scale = {1, 1};
   LightingBufferBase::offset = LightOffset(*buffer.lightSource);
-  LightingBufferShadow::Draw(buffer, *polygons, *pairs, lightSizeSquared, z, LightingBufferBase::offset,
-                             LightingBufferBase::scale);
+  return true;
+}
+
+}  // namespace
+
+void LightingBufferCollider::Shadow(LightingBuffer2D& buffer, LightingCollider2D& id, float lightSizeSquared, float z) {
+  if (!PrepareShadow(buffer, id)) return;
+  LightingBufferShadow::Draw(buffer, *LightingBufferBase::polygons, *LightingBufferBase::polygonPairs, lightSizeSquared,
+                             z, LightingBufferBase::offset, LightingBufferBase::scale);
+}
+
+void LightingBufferCollider::LWRP::Shadow(LightingBuffer2D& buffer, LightingCollider2D& id, float z,
+                                          BufferShadowRenderer& shadowRenderer) {
+  if (!PrepareShadow(buffer, id)) return;
+  LightingBufferShadow::LWRP::Draw(buffer, *LightingBufferBase::polygons, *LightingBufferBase::polygonPairs, z,
+                                   LightingBufferBase::offset, LightingBufferBase::scale, shadowRenderer);
 }
 
 float LightingBufferCollider::MaskBrightness(const LightingCollider2D& id, const LayerSetting& layerSetting,

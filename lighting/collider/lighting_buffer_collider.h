@@ -1,5 +1,6 @@
 #pragma once
 
+class BufferShadowRenderer;
 class LightingBuffer2D;
 class LightingCollider2D;
 struct LayerSetting;
@@ -12,6 +13,10 @@ struct LightingBufferCollider {
   // The object's mask triangles on the fill texel; black for Invisible, dimmed below the light
   // with InvisibleBellow.
   static void Mask(LightingBuffer2D& buffer, LightingCollider2D& id, const LayerSetting& layerSetting, float z);
+  // The scriptable pipeline's variant: the object's shadow appended to the buffer's shadow mesh.
+  struct LWRP {
+    static void Shadow(LightingBuffer2D& buffer, LightingCollider2D& id, float z, BufferShadowRenderer& shadowRenderer);
+  };
   // The brightness the mask is drawn with.
   static float MaskBrightness(const LightingCollider2D& id, const LayerSetting& layerSetting, double offsetY);
 };

@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "lighting/manager/lighting_manager_2d_materials.h"
 #include "lighting/settings/camera_settings.h"
+#include "lighting/settings/lighting2d.h"
 
 namespace engine {
 class Camera;
@@ -22,6 +23,12 @@ class LightingManager2D : public engine::Behaviour {
   // camera, then every main-buffer camera; the game camera draws the screen after both.
   static constexpr float lightBufferCameraDepth = -200;
   static constexpr float mainBufferCameraDepth = -100;
+
+  // What the off-screen cameras draw of the scene: nothing in the standard pipeline, which draws
+  // after rendering; their own meshes on the lighting layer in the scriptable one.
+  static int PipelineCullingMask() {
+    return Lighting2D::renderingPipeline == RenderingPipeline::Scriptable ? 1 << lightingLayer : 0;
+  }
 
   // The cameras served, in order.
   std::vector<CameraSettings> cameraSettings{CameraSettings{}};

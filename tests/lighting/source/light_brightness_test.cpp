@@ -19,14 +19,7 @@ class LightBrightnessTest : public LightTest {
   void SetUp() override {
     LightTest::SetUp();
     MainCamera({0, 0, -10}, 5);
-    auto white = std::make_shared<engine::Texture2D>(4, 4);
-    for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 4; ++x) white->SetPixel(x, y, engine::Color::white());
-    white->Apply();
-    GameObject* picture = GameObject::Create("White");
-    auto* r = picture->AddComponent<engine::SpriteRenderer>();
-    r->sprite = engine::Sprite::Create(white, {0, 0, 4, 4}, {0.5f, 0.5f}, 0.25f);  // 16 × 16 units
-    r->sortingOrder = -100;
+    WhiteBackdrop();
     light = Light({0, 0, 0}, 5);
     light->lightColor = {0.25f, 0.25f, 0.25f, 1};
   }

@@ -8,6 +8,9 @@
 #include "engine/platform/graphics_device.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
 #include "lighting/buffer/fbo_manager.h"
 #include "lighting/buffer/lighting_buffer_2d.h"
 #include "lighting/debug/lighting_debug.h"
@@ -49,6 +52,18 @@ class LightTest : public ::testing::Test {
     auto* camera = go->AddComponent<engine::Camera>();
     camera->orthographicSize = size;
     return camera;
+  }
+
+  // A white picture of 16 × 16 units at the origin below everything: over it the screen shows
+  // the light map itself.
+  static void WhiteBackdrop() {
+    auto white = std::make_shared<engine::Texture2D>(4, 4);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) white->SetPixel(x, y, engine::Color::white());
+    white->Apply();
+    auto* r = GameObject::Create("White")->AddComponent<engine::SpriteRenderer>();
+    r->sprite = engine::Sprite::Create(white, {0, 0, 4, 4}, {0.5f, 0.5f}, 0.25f);
+    r->sortingOrder = -100;
   }
 
   static LightingSource2D* Light(Vector3 position = {0, 0, 0}, float size = 5, const char* name = "Light") {
