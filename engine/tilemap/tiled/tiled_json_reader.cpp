@@ -109,14 +109,7 @@ std::vector<Vector2> JsonReader::Points(const json& list, uint32_t objectId) con
 TiledRawObject JsonReader::Object(const json& o) const {
   TiledRawObject raw;
   TiledShape& s = raw.shape;
-  s.id = Int(o, "id");
-  s.name = String(o, "name");
-  s.type = Type(o);
-  s.position = {Float(o, "x"), Float(o, "y")};
-  s.width = Float(o, "width");
-  s.height = Float(o, "height");
-  s.rotation = Float(o, "rotation");
-  s.visible = Bool(o, "visible", true);
+  ReadObjectFields(*this, o, s);
   if (const json* gid = Find(o, "gid")) s.gid = Gid(*gid, "gid");
   if (Bool(o, "ellipse", false)) {
     s.kind = TiledShape::Kind::Ellipse;
@@ -139,13 +132,7 @@ void JsonReader::Objects(const json& group, std::vector<TiledShape>& to, Vector2
 TiledTileSet JsonReader::TileSet(const json& ts) const {
   TiledTileSet set;
   set.source = file_;
-  set.name = String(ts, "name");
-  set.tileWidth = Int(ts, "tilewidth");
-  set.tileHeight = Int(ts, "tileheight");
-  set.tileCount = Int(ts, "tilecount");
-  set.columns = Int(ts, "columns");
-  set.margin = Int(ts, "margin");
-  set.spacing = Int(ts, "spacing");
+  ReadTileSetFields(*this, ts, set);
   if (const json* off = Find(ts, "tileoffset")) set.tileOffset = {Float(*off, "x"), Float(*off, "y")};
   if (Find(ts, "image")) {
     set.image = ctx_.Resolve(file_, String(ts, "image"), "image");
@@ -229,13 +216,7 @@ TiledMap ReadJsonMap(TiledReadContext& ctx, const fs::path& file, const std::str
   if (reader.Find(doc, "type") && reader.String(doc, "type") != "map") reader.Fail("is not a Tiled map");
   TiledMap map;
   map.path = file;
-  map.orientation = ParseOrientation(file, reader.String(doc, "orientation"));
-  if (reader.Bool(doc, "infinite", false)) reader.Fail("is an infinite map; only maps of a fixed size are read");
-  map.width = reader.Int(doc, "width");
-  map.height = reader.Int(doc, "height");
-  map.tileWidth = reader.Int(doc, "tilewidth");
-  map.tileHeight = reader.Int(doc, "tileheight");
-  CheckMapSize(ctx, map);
+  ReadMapFields(ctx, reader, doc, map);
   for (const json& ts : reader.Array(doc, "tilesets")) {
     ctx.CountTileSet(file);
     const uint32_t firstGid = reader.Find(ts, "firstgid") ? reader.Gid(*reader.Find(ts, "firstgid"), "firstgid") : 1;

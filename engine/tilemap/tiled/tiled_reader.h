@@ -124,4 +124,40 @@ TiledTileSet ReadTsjTileSet(TiledReadContext& ctx, const std::filesystem::path& 
 // Orientation by its name; other names (staggered, hexagonal, unknown) fail.
 TiledOrientation ParseOrientation(const std::filesystem::path& file, std::string_view name);
 
+// The fields both formats name alike, read through a format's reader (which offers Int, Float,
+// Bool, String and Type on its nodes).
+template <class Reader, class Node>
+void ReadMapFields(const TiledReadContext& ctx, const Reader& r, const Node& n, TiledMap& map) {
+  map.orientation = ParseOrientation(map.path, r.String(n, "orientation"));
+  if (r.Bool(n, "infinite", false))
+    TiledReadContext::Fail(map.path, "is an infinite map; only maps of a fixed size are read");
+  map.width = r.Int(n, "width");
+  map.height = r.Int(n, "height");
+  map.tileWidth = r.Int(n, "tilewidth");
+  map.tileHeight = r.Int(n, "tileheight");
+  CheckMapSize(ctx, map);
+}
+template <class Reader, class Node>
+void ReadTileSetFields(const Reader& r, const Node& n, TiledTileSet& set) {
+  set.name = r.String(n, "name");
+  set.tileWidth = r.Int(n, "tilewidth");
+  set.tileHeight = r.Int(n, "tileheight");
+  set.tileCount = r.Int(n, "tilecount");
+  set.columns = r.Int(n, "columns");
+  set.margin = r.Int(n, "margin");
+  set.spacing = r.Int(n, "spacing");
+}
+template <class Reader, class Node>
+void ReadObjectFields(const Reader& r, const Node& n, TiledShape& s) {
+  s.id = r.Int(n, "id");
+  s.name = r.String(n, "name");
+  s.type = r.Type(n);
+  s.position = {r.Float(n, "x"), r.Float(n, "y")};
+  s.width = r.Float(n, "width");
+  s.height = r.Float(n, "height");
+  s.rotation = r.Float(n, "rotation");
+  s.visible = r.Bool(n, "visible", true);
+}
+
+
 }  // namespace engine::tiled

@@ -39,7 +39,9 @@ class XmlReader {
   }
   int Int(pugi::xml_node n, const char* name, int fallback = 0) const { return Number<int>(n, name, fallback); }
   float Float(pugi::xml_node n, const char* name, float fallback = 0) const { return Number<float>(n, name, fallback); }
-  bool Flag(pugi::xml_node n, const char* name, bool fallback) const { return Int(n, name, fallback ? 1 : 0) != 0; }
+  bool Bool(pugi::xml_node n, const char* name, bool fallback) const { return Int(n, name, fallback ? 1 : 0) != 0; }
+  std::string String(pugi::xml_node n, const char* name) const { return n.attribute(name).value(); }
+  std::string Type(pugi::xml_node n) const { return n.attribute("type") ? String(n, "type") : String(n, "class"); }
   Vector2 Offset(pugi::xml_node n) const { return {Float(n, "offsetx"), Float(n, "offsety")}; }
 
   TiledTileSet TileSet(pugi::xml_node ts) const;
@@ -84,14 +86,7 @@ std::vector<Vector2> XmlReader::Points(pugi::xml_node shape, uint32_t objectId) 
 TiledRawObject XmlReader::Object(pugi::xml_node o) const {
   TiledRawObject raw;
   TiledShape& s = raw.shape;
-  s.id = Int(o, "id");
-  s.name = o.attribute("name").value();
-  s.type = o.attribute("type") ? o.attribute("type").value() : o.attribute("class").value();
-  s.position = {Float(o, "x"), Float(o, "y")};
-  s.width = Float(o, "width");
-  s.height = Float(o, "height");
-  s.rotation = Float(o, "rotation");
-  s.visible = Flag(o, "visible", true);
+  ReadObjectFields(*this, o, s);
   s.gid = Number<uint32_t>(o, "gid", 0);
   if (o.child("ellipse")) {
     s.kind = TiledShape::Kind::Ellipse;
@@ -114,13 +109,7 @@ void XmlReader::Objects(pugi::xml_node group, std::vector<TiledShape>& to, Vecto
 TiledTileSet XmlReader::TileSet(pugi::xml_node ts) const {
   TiledTileSet set;
   set.source = file_;
-  set.name = ts.attribute("name").value();
-  set.tileWidth = Int(ts, "tilewidth");
-  set.tileHeight = Int(ts, "tileheight");
-  set.tileCount = Int(ts, "tilecount");
-  set.columns = Int(ts, "columns");
-  set.margin = Int(ts, "margin");
-  set.spacing = Int(ts, "spacing");
+  ReadTileSetFields(*this, ts, set);
   if (pugi::xml_node off = ts.child("tileoffset")) set.tileOffset = {Float(off, "x"), Float(off, "y")};
   if (pugi::xml_node image = ts.child("image")) {
     set.image = ctx_.Resolve(file_, image.attribute("source").value(), "image");
@@ -131,7 +120,7 @@ TiledTileSet XmlReader::TileSet(pugi::xml_node ts) const {
     if (t.child("image")) Fail("tile set '" + set.name + "' has tiles with images of their own (not supported)");
     TiledTile tile;
     tile.id = Int(t, "id");
-    tile.type = t.attribute("type") ? t.attribute("type").value() : t.attribute("class").value();
+    tile.type = Type(t);
     if (pugi::xml_node group = t.child("objectgroup")) Objects(group, tile.collision, Offset(group));
     set.tiles.push_back(std::move(tile));
   }
@@ -156,7 +145,7 @@ TiledRawData XmlReader::Data(pugi::xml_node data, size_t expected) const {
 }
 
 void XmlReader::TileLayer(pugi::xml_node l, TiledMap& map, const TiledLayerFrame& frame) const {
-  TiledLayer layer = BeginLayer(ctx_, file_, TiledLayer::Kind::Tiles, frame, Offset(l), Flag(l, "visible", true),
+  TiledLayer layer = BeginLayer(ctx_, file_, TiledLayer::Kind::Tiles, frame, Offset(l), Bool(l, "visible", true),
                                 Float(l, "opacity", 1));
   layer.id = Int(l, "id");
   layer.name = l.attribute("name").value();
@@ -175,13 +164,13 @@ void XmlReader::Layers(pugi::xml_node parent, TiledMap& map, const TiledLayerFra
       TileLayer(n, map, frame);
     } else if (name == "objectgroup") {
       TiledLayer layer = BeginLayer(ctx_, file_, TiledLayer::Kind::Objects, frame, Offset(n),
-                                    Flag(n, "visible", true), Float(n, "opacity", 1));
+                                    Bool(n, "visible", true), Float(n, "opacity", 1));
       layer.id = Int(n, "id");
       layer.name = n.attribute("name").value();
       Objects(n, layer.objects, {});
       map.layers.push_back(std::move(layer));
     } else if (name == "group") {
-      Layers(n, map, EnterGroup(file_, frame, Offset(n), Flag(n, "visible", true), Float(n, "opacity", 1)));
+      Layers(n, map, EnterGroup(file_, frame, Offset(n), Bool(n, "visible", true), Float(n, "opacity", 1)));
     } else if (name == "imagelayer") {
       ctx_.CountLayer(file_);
     }
@@ -202,13 +191,7 @@ TiledMap ReadTmxMap(TiledReadContext& ctx, const fs::path& file, const std::stri
   const pugi::xml_node m = reader.Parse(doc, text, "map");
   TiledMap map;
   map.path = file;
-  map.orientation = ParseOrientation(file, m.attribute("orientation").value());
-  if (reader.Flag(m, "infinite", false)) reader.Fail("is an infinite map; only maps of a fixed size are read");
-  map.width = reader.Int(m, "width");
-  map.height = reader.Int(m, "height");
-  map.tileWidth = reader.Int(m, "tilewidth");
-  map.tileHeight = reader.Int(m, "tileheight");
-  CheckMapSize(ctx, map);
+  ReadMapFields(ctx, reader, m, map);
   for (pugi::xml_node ts : m.children("tileset")) {
     ctx.CountTileSet(file);
     const uint32_t firstGid = reader.Number<uint32_t>(ts, "firstgid", 1);
