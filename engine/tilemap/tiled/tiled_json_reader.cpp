@@ -1,6 +1,7 @@
 // JSON maps (.tmj / .json) and tile sets (.tsj), read with nlohmann-json.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -57,8 +58,10 @@ class JsonReader {
   float Float(const json& j, const char* key, float fallback = 0) const {
     const json* v = Find(j, key);
     if (!v) return fallback;
-    if (!v->is_number()) Fail("has a " + std::string(key) + " that is not a number");
-    return v->get<float>();
+    // Beyond ±1e30 a float would overflow; such a value is no place on a map.
+    const double d = v->is_number() ? v->get<double>() : std::numeric_limits<double>::quiet_NaN();
+    if (!(std::abs(d) <= 1e30)) Fail("has a " + std::string(key) + " that is not a number in range");
+    return static_cast<float>(d);
   }
   bool Bool(const json& j, const char* key, bool fallback) const {
     const json* v = Find(j, key);

@@ -5,9 +5,9 @@
 namespace engine::tiled {
 
 Rect TiledTileSet::TileRect(int localId) const {
-  const int cols = std::max(columns, 1);
-  const int col = localId % cols;
-  const int row = localId / cols;
+  const int64_t cols = std::max(columns, 1);
+  const int64_t col = localId % cols;
+  const int64_t row = localId / cols;
   return Rect{static_cast<float>(margin + col * (tileWidth + spacing)),
               static_cast<float>(margin + row * (tileHeight + spacing)), static_cast<float>(tileWidth),
               static_cast<float>(tileHeight)};

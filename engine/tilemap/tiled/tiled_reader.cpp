@@ -184,15 +184,17 @@ void FinishTileSet(const TiledReadContext& ctx, TiledTileSet& set) {
     fail("has tiles larger than " + std::to_string(kMaxTileSide) + " pixels");
   if (set.margin < 0 || set.spacing < 0 || set.margin > kMaxTileSide || set.spacing > kMaxTileSide)
     fail("has a margin or spacing out of range");
+  if (!std::isfinite(set.tileOffset.x) || !std::isfinite(set.tileOffset.y)) fail("has a tile offset that is not a number");
   if (set.image.empty()) fail("has no image (tile sets of separate images are not supported)");
   if (set.imageWidth < 0 || set.imageHeight < 0 || set.imageWidth > kMaxImageSide || set.imageHeight > kMaxImageSide)
     fail("has an image size out of range");
   if (set.columns < 0 || set.tileCount < 0) fail("has a negative column or tile count");
   if (set.columns == 0 && set.imageWidth > 0)
     set.columns = std::max(0, (set.imageWidth - 2 * set.margin + set.spacing) / (set.tileWidth + set.spacing));
-  if (set.tileCount == 0 && set.columns > 0 && set.imageHeight > 0)
-    set.tileCount = set.columns *
-                    std::max(0, (set.imageHeight - 2 * set.margin + set.spacing) / (set.tileHeight + set.spacing));
+  if (set.tileCount == 0 && set.columns > 0 && set.imageHeight > 0) {
+    const int64_t rows = std::max(0, (set.imageHeight - 2 * set.margin + set.spacing) / (set.tileHeight + set.spacing));
+    set.tileCount = static_cast<int>(std::min<int64_t>(int64_t{set.columns} * rows, int64_t{ctx.limits().maxTileCount} + 1));
+  }
   if (set.columns == 0 && set.tileCount > 0) fail("has no columns");
   if (set.tileCount > ctx.limits().maxTileCount || set.columns > ctx.limits().maxTileCount)
     fail("has more than " + std::to_string(ctx.limits().maxTileCount) + " tiles");

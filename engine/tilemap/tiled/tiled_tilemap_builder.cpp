@@ -1,5 +1,7 @@
 #include "engine/tilemap/tiled/tiled_tilemap_builder.h"
 
+#include <stb_image.h>
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -86,6 +88,26 @@ std::shared_ptr<Tile> MakeTile(const TiledMap& map, const TiledTileSet& set, con
   const auto paths = CollisionPaths(set, localId);
   sprite->SetPhysicsShapePixels(paths);
   return std::make_shared<Tile>(sprite, paths.empty() ? TileColliderType::None : TileColliderType::Sprite);
+}
+
+// The tile set's picture, refused before decoding when it is larger than a texture holds.
+std::shared_ptr<Texture2D> LoadPicture(const TiledMap& map, const TiledTileSet& set, std::string& error) {
+  const std::string file = set.image.string();
+  const std::string prefix = "Tiled map " + map.path.string() + ": the image " + file + " of tile set '" + set.name + "' ";
+  int width = 0, height = 0, channels = 0;
+  if (!stbi_info(file.c_str(), &width, &height, &channels)) {
+    error = prefix + "cannot be read";
+    return nullptr;
+  }
+  if (width > Texture::kMaxSize || height > Texture::kMaxSize) {
+    error = prefix + "is " + std::to_string(width) + " × " + std::to_string(height) + " pixels, more than the " +
+            std::to_string(Texture::kMaxSize) + " a texture side holds";
+    return nullptr;
+  }
+  auto texture = Texture2D::LoadFromFile(file);
+  if (!texture) error = prefix + "cannot be read";
+  else texture->filterMode = FilterMode::Point;
+  return texture;
 }
 
 Vector3 LayerPosition(const TiledLayer& layer, float ppu) { return {layer.offset.x / ppu, -layer.offset.y / ppu, 0}; }
@@ -212,15 +234,7 @@ bool TiledTilemapBuilder::MakeAssets(const TiledMap& map, const TiledBuildOption
       return false;
     }
     auto& texture = assets.textures[static_cast<size_t>(set - map.tileSets.data())];
-    if (!texture) {
-      texture = Texture2D::LoadFromFile(set->image.string());
-      if (!texture) {
-        error = "Tiled map " + map.path.string() + ": the image " + set->image.string() + " of tile set '" +
-                set->name + "' cannot be read";
-        return false;
-      }
-      texture->filterMode = FilterMode::Point;
-    }
+    if (!texture && !(texture = LoadPicture(map, *set, error))) return false;
     auto tile = MakeTile(map, *set, texture, gid, assets.pixelsPerUnit, error);
     if (!tile) return false;
     assets.tiles.emplace(gid, std::move(tile));

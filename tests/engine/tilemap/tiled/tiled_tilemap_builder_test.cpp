@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/edge_collider2d.h"
@@ -178,6 +181,25 @@ TEST_F(TiledBuilderTest, AMissingPictureMakesNothing) {
   EXPECT_NE(build.error.find("m.tmx"), std::string::npos) << build.error;
   EXPECT_TRUE(log.Contains(build.error));
   EXPECT_EQ(GameObject::Find("Tiled map m"), nullptr);
+}
+
+TEST_F(TiledBuilderTest, APictureLargerThanATextureIsRefusedBeforeDecoding) {
+  Texture2D wide(Texture::kMaxSize, 1);
+  ASSERT_TRUE(wide.SavePNG((folder.root() / "tiles.png").string()));
+  // Widen the header's width field past the largest texture side.
+  std::string png;
+  {
+    std::ifstream in(folder.root() / "tiles.png", std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  png[18] = static_cast<char>((Texture::kMaxSize + 1) >> 8), png[19] = static_cast<char>((Texture::kMaxSize + 1) & 0xFF);
+  folder.Write("tiles.png", png);
+  const TiledMap map = Load("w.tmx", TmxMap(1, 1, TmxData({1}, "csv", ""), "", "orthogonal", kTileSet));
+  LogCapture log;
+  const TiledBuild build = TiledTilemapBuilder::Build(map);
+  EXPECT_FALSE(build.ok());
+  EXPECT_NE(build.error.find("is 16385 × 1 pixels"), std::string::npos) << build.error;
+  EXPECT_EQ(log.Count(LogType::Error), 1);
 }
 
 }  // namespace
