@@ -6,10 +6,12 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite.h"
 #include "engine/tilemap/grid.h"
 #include "engine/tilemap/tilemap.h"
+#include "engine/tilemap/tilemap_collider2d.h"
 #include "lighting/source/lighting_source_2d.h"
 
 LightingTilemapCollider2D::CellArray::CellArray(std::int64_t width, std::int64_t height)
@@ -123,6 +125,23 @@ void LightingTilemapCollider2D::InitializeTilemapRectangle() {
   }
   edgeColliders.clear();
   polygonColliders.clear();
+  if (colliderType == ColliderType::Collider) ReadColliderOutlines();
+}
+
+void LightingTilemapCollider2D::ReadColliderOutlines() {
+  const engine::TilemapCollider2D* collider = GetComponent<engine::TilemapCollider2D>();
+  if (!collider) return;
+  const engine::Transform& t = *transform();
+  const engine::Vector2 o = collider->offset();
+  for (const std::vector<engine::Vector2>& loop : collider->outlines()) {
+    auto polygon = std::make_shared<Polygon2D>();
+    polygon->pointsList.reserve(loop.size());
+    for (engine::Vector2 p : loop) {
+      const engine::Vector3 world = t.TransformPoint({p.x + o.x, p.y + o.y, 0});
+      polygon->AddPoint(world.x, world.y);
+    }
+    polygonColliders.push_back(std::move(polygon));
+  }
 }
 
 const std::shared_ptr<LightingTileGeometry>& LightingTilemapCollider2D::CellGeometry() {

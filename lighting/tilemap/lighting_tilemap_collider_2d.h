@@ -73,7 +73,9 @@ class LightingTilemapCollider2D : public engine::Behaviour {
   bool dayHeight = false;
   float height = 1;
   Polygon2DPtrList edgeColliders;     // open outlines (world units) of the Collider path
-  Polygon2DPtrList polygonColliders;  // closed outlines (world units) of the Collider path
+  // Closed outlines (world units) of the Collider path: for such a map, the outline of the
+  // TilemapCollider2D on the object as it stood when the map was read.
+  Polygon2DPtrList polygonColliders;
   engine::Vector2 cellSize{1, 1};
   engine::Vector2 cellAnchor{0.5f, 0.5f};  // tile anchor in the cell, plus the collider offset
   engine::Vector2 cellGap{1, 1};
@@ -118,6 +120,7 @@ class LightingTilemapCollider2D : public engine::Behaviour {
 
  private:
   static std::vector<LightingTilemapCollider2D*>& Registry();
+  void ReadColliderOutlines();
   // Every light redraws.
   static void ForceLightsUpdate();
   // m and e of the square area for the cell bounds; false (with an error line) when it would

@@ -6,6 +6,8 @@
 #include "engine/tilemap/grid.h"
 #include "engine/tilemap/tile.h"
 #include "engine/tilemap/tilemap.h"
+#include "engine/tilemap/tilemap_collider2d.h"
+#include "lighting/tilemap/lighting_buffer_tilemap_component.h"
 #include "lighting/tilemap/lighting_buffer_tilemap_rectangle.h"
 #include "tilemap_fixture.h"
 
@@ -123,6 +125,31 @@ TEST_F(TilemapReading, EnablingOrDisablingAMapRedrawsEveryLightAndKeepsTheRegist
   a->SetEnabled(true);
   EXPECT_EQ(Map::GetList(), (std::vector<Map*>{b, a}));
   EXPECT_TRUE(a->map->Get(0, 0));
+}
+
+// A Collider map casts the merged outline of the tile-map collider on its object, in world units.
+TEST_F(TilemapReading, AColliderMapCastsTheOutlineOfItsTilemapCollider) {
+  engine::Tilemap* tilemap = NewTilemap();
+  tilemap->gameObject()->transform()->SetPosition({3, 1, 0});
+  for (int x = 0; x < 3; ++x) tilemap->SetTile({x, 0, 0}, std::make_shared<engine::Tile>(sprite, engine::TileColliderType::Grid));
+  tilemap->gameObject()->AddComponent<engine::TilemapCollider2D>();
+  Map* id = tilemap->gameObject()->AddComponent<Map>();
+  EXPECT_TRUE(id->polygonColliders.empty()) << "a Tile map reads no outline";
+  id->colliderType = Map::ColliderType::Collider;
+  id->SetEnabled(false);
+  id->SetEnabled(true);
+  ASSERT_EQ(id->polygonColliders.size(), 1u);
+  const Vector2DList& points = id->polygonColliders[0]->pointsList;
+  ASSERT_EQ(points.size(), 4u) << "one box: the edges between the tiles are gone";
+  double left = 1e9, right = -1e9;
+  for (const Vector2DPtr& p : points) {
+    left = std::min(left, p->x);
+    right = std::max(right, p->x);
+  }
+  EXPECT_NEAR(left, 3, 1e-5);
+  EXPECT_NEAR(right, 6, 1e-5);
+  InBatch([&] { LightingBufferTilemapComponent::Shadow(*buffer, *id, Distance(), 0); });
+  EXPECT_EQ(LightingDebug::shadowGenerations, 1);
 }
 
 }  // namespace
