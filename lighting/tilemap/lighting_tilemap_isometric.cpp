@@ -3,11 +3,34 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/tilemap/tilemap.h"
 #include "lighting/tilemap/lighting_tilemap_collider_2d.h"
 
 void LightingTilemapCollider2D::InitializeTilemapIsometric() {
-  // The engine tile map's cells are read into the list once its header is in place.
+  engine::Tilemap* tilemap = ReadGrid();  // the tile anchor, without the collider offset
+  if (!tilemap) return;
   isometricMap = std::make_unique<IsometricMap>();
+  std::vector<IsometricMapTile>& tiles = isometricMap->mapTiles;
+  tiles.reserve(static_cast<std::size_t>(tilemap->GetUsedTilesCount()));
+  // The stored tiles, x fastest, then y, then z.
+  const engine::BoundsInt b = tilemap->cellBounds();
+  const std::vector<std::shared_ptr<engine::TileBase>> block = tilemap->GetTilesBlock(b);
+  engine::TileData data;
+  std::size_t i = 0;
+  for (int z = b.zMin(); z < b.zMax(); ++z) {
+    for (int y = b.yMin(); y < b.yMax(); ++y) {
+      for (int x = b.xMin(); x < b.xMax(); ++x, ++i) {
+        if (i >= block.size() || !block[i]) continue;
+        data = engine::TileData{};
+        tilemap->GetTileData({x, y, z}, data);
+        IsometricMapTile& t = tiles.emplace_back();
+        t.position = {x, y, z};
+        t.tile = std::make_unique<LightingTile>();
+        t.tile->originalSprite = data.sprite;
+        t.tile->GetShapePolygons();  // custom shapes are fetched now, not while drawing
+      }
+    }
+  }
   edgeColliders.clear();
   polygonColliders.clear();
 }

@@ -13,6 +13,9 @@
 #include "engine/render/shader.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/tilemap/grid.h"
+#include "engine/tilemap/tile.h"
+#include "engine/tilemap/tilemap.h"
 #include "lighting/buffer/lighting_buffer_base.h"
 #include "lighting/shadow/shadow_fixture.h"
 #include "lighting/tilemap/lighting_buffer_tilemap_isometric.h"
@@ -203,6 +206,43 @@ TEST_F(IsometricPasses, TheWalkFindsEveryTileInReachOfALargeMap) {
     }
     EXPECT_EQ(Mask(*id).size(), 6u * expected);
   }
+}
+
+TEST_F(IsometricPasses, StartUpReadsTheStoredTilesInCellOrder) {
+  auto* object = engine::GameObject::Create("Iso");
+  auto* grid = object->AddComponent<engine::Grid>();
+  grid->SetCellLayout(engine::GridLayout::Isometric);
+  grid->SetCellSize({1, 0.5f, 0});
+  auto* tilemap = object->AddComponent<engine::Tilemap>();
+  tilemap->SetTileAnchor({0.25f, 0.75f, 0});
+  auto tile = std::make_shared<engine::Tile>(sprite);
+  for (engine::Vector3Int cell : {engine::Vector3Int{0, 0, 1}, engine::Vector3Int{-2, 3, 0}, engine::Vector3Int{1, 0, 0}})
+    tilemap->SetTile(cell, tile);
+  tilemap->SetTile({5, 5, 0}, nullptr);
+  auto* id = object->AddComponent<LightingTilemapCollider2D>();
+  id->mapType = LightingTilemapCollider2D::MapType::TilemapIsometric;
+  id->cellSize = {3, 3};
+  id->Initialize();
+  ASSERT_TRUE(id->isometricMap);
+  const auto& tiles = id->isometricMap->mapTiles;
+  ASSERT_EQ(tiles.size(), 3u);
+  // x fastest, then y, then z.
+  const IsometricMapTile::Cell order[] = {{1, 0, 0}, {-2, 3, 0}, {0, 0, 1}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(tiles[i].position.x, order[i].x) << i;
+    EXPECT_EQ(tiles[i].position.y, order[i].y) << i;
+    EXPECT_EQ(tiles[i].position.z, order[i].z) << i;
+    EXPECT_EQ(tiles[i].tile->originalSprite, sprite);
+  }
+  EXPECT_EQ(id->cellSize, (Vector2{1, 0.5f}));
+  EXPECT_EQ(id->cellAnchor, (Vector2{0.25f, 0.75f}));
+
+  // Without a tile map there is nothing to read: no list, and the passes draw nothing.
+  LightingTilemapCollider2D* bare = Map({});
+  bare->isometricMap.reset();
+  bare->Initialize();
+  EXPECT_FALSE(bare->isometricMap);
+  EXPECT_TRUE(Shadow(*bare).empty());
 }
 
 }  // namespace
