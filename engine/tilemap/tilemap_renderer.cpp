@@ -96,6 +96,7 @@ TilemapRenderer::CellRange TilemapRenderer::VisibleCells(const Tilemap& map) con
     y0 = corner ? std::min(y0, c.y) : c.y;
     y1 = corner ? std::max(y1, c.y) : c.y;
   }
+  if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return all;
   int r = Reach(map) + 1;
   auto clampTo = [](float v, int lo, int hi) {
     return static_cast<int>(std::clamp(std::floor(v), static_cast<float>(lo), static_cast<float>(hi)));
@@ -146,9 +147,13 @@ void TilemapRenderer::Submit(RenderQueue& queue) {
       continue;
     }
     // Diagonals of equal x + y share a screen row: the highest (farthest) first.
-    for (int s = range.x1 + range.y1; s >= range.x0 + range.y0; --s) {
-      int xFrom = std::max(range.x0, s - range.y1), xTo = std::min(range.x1, s - range.y0);
-      for (int x = xFrom; x <= xTo; ++x) SubmitCell(pass, {x, s - x, z}, offsetOf(x, s - x, z));
+    for (long long s = 0LL + range.x1 + range.y1; s >= 0LL + range.x0 + range.y0; --s) {
+      int xFrom = static_cast<int>(std::max<long long>(range.x0, s - range.y1));
+      int xTo = static_cast<int>(std::min<long long>(range.x1, s - range.y0));
+      for (int x = xFrom; x <= xTo; ++x) {
+        int y = static_cast<int>(s - x);
+        SubmitCell(pass, {x, y, z}, offsetOf(x, y, z));
+      }
     }
   }
 }

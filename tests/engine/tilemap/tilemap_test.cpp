@@ -209,4 +209,12 @@ TEST_F(TilemapTest, FarApartTilesAreRefusedWithAnErrorNamingTheMap) {
   EXPECT_EQ(map->GetTile({0, 0, 0}), a_);
   // Within the cap, a wide map is fine.
   EXPECT_TRUE(map->SetTile({1999, 1999, 0}, b_));
+  // So is a small map at the end of the int range (the store cannot grow ahead past it).
+  Tilemap* edge = MakeMap();
+  const int last = 2147483646;
+  ASSERT_TRUE(edge->SetTile({last, last, 0}, a_));
+  ASSERT_TRUE(edge->SetTile({last - 1, last, 0}, b_));
+  EXPECT_EQ(edge->cellBounds(), (BoundsInt{{last - 1, last, 0}, {2, 1, 1}}));
+  EXPECT_EQ(edge->GetTile({last, last, 0}), a_);
+  EXPECT_EQ(capture.Count(LogType::Error), 4);
 }
