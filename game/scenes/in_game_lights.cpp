@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/gameplay/light_flicker.h"
+#include "game/gameplay/paddle_sparks.h"
 #include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/source/lighting_source_2d.h"
 #include "lighting/sprite/lighting_sprite_renderer_2d.h"
@@ -23,6 +24,9 @@ constexpr Color kBallLightColor{0.55f, 0.45f, 0.3f, 1};
 constexpr float kPaddleLightSize = 3.2f;
 constexpr Color kPlayer1LightColor{0.5f, 0.24f, 0.1f, 1};  // the warm neon of player 1's paddle
 constexpr Color kPlayer2LightColor{0.1f, 0.4f, 0.5f, 1};   // the cool neon of player 2's
+// Sparks of a hit: the player's colour, lifted towards white so that they read as hot specks.
+constexpr Color kPlayer1SparkColor{1, 0.62f, 0.32f, 1};
+constexpr Color kPlayer2SparkColor{0.4f, 0.9f, 1, 1};
 // A soft warm glow hugs the ball in the light map: the ball's own picture blurred (a 224-pixel
 // canvas, made once and cached) and drawn 3 times its size, about 1.7 units across, so the
 // court shines around the ball while its light reaches much further.
@@ -45,6 +49,8 @@ LightingSource2D* AddLight(GameObject* parent, const char* name, float size, Col
   light->textureSize = LightingSourceTextureSize::px256;
   return light;
 }
+
+void AddSparks(GameObject* paddle, Color color) { paddle->AddComponent<PaddleSparks>()->color = color; }
 
 void AddBallGlow(GameObject* ball) {
   auto* glow = ball->AddComponent<LightingSpriteRenderer2D>();
@@ -69,6 +75,8 @@ void BuildInGameLights(GameObject* field, GameObject* ball, GameObject* paddle1,
   AddBallGlow(ball);
   AddLight(paddle1, "Paddle Light", kPaddleLightSize, kPlayer1LightColor);
   AddLight(paddle2, "Paddle Light", kPaddleLightSize, kPlayer2LightColor);
+  AddSparks(paddle1, kPlayer1SparkColor);
+  AddSparks(paddle2, kPlayer2SparkColor);
 }
 
 void AddLightBlocker(GameObject* go) { go->AddComponent<LightingCollider2D>(); }

@@ -6,7 +6,7 @@ class GameObject;
 
 // The match's lights over the darkness: a large soft, flickering light over the court, a warm
 // light carried by the ball with a soft glow around it, and a light at each paddle in its
-// player's colour.
+// player's colour, which throws sparks of that colour when the ball hits it.
 void BuildInGameLights(engine::GameObject* field, engine::GameObject* ball, engine::GameObject* paddle1,
                        engine::GameObject* paddle2);
 

@@ -15,6 +15,7 @@
 #include "engine/ui/font.h"
 #include "engine/ui/text_texture.h"
 #include "lighting/debug/lighting_debug.h"
+#include "lighting/debug/lighting_debug_thumbnails.h"
 
 using engine::Color;
 using engine::GL;
@@ -171,6 +172,12 @@ void LightingDebugOverlay::Show(bool on) {
 bool LightingDebugOverlay::visible() { return S().hook != 0; }
 
 void LightingDebugOverlay::Draw() {
+  DrawCounters();
+  // Last: on a small screen the counters' panel reaches down to the row.
+  LightingDebugThumbnails::Draw();
+}
+
+void LightingDebugOverlay::DrawCounters() {
   State& s = S();
   const int screenHeight = engine::Screen::height();
   if (screenHeight <= 0 || !Prepare(s.texts, std::max(10, screenHeight / 48))) return;

@@ -2,7 +2,8 @@
 
 // The lighting debug overlay: every LightingDebug counter for the last frame and in total,
 // with the atlas time and the lighting CPU time, drawn as text over the game after the
-// interface. The texts are rendered once; a shown frame formats the numbers into fixed
+// interface, above a row of thumbnails of the light maps and the light buffers in use. The
+// texts are rendered once; a shown frame formats the numbers into fixed
 // buffers and draws three batches (panel, names, digits), allocating nothing.
 class LightingDebugOverlay {
  public:
@@ -11,4 +12,7 @@ class LightingDebugOverlay {
   static bool visible();
   // Draws it into the current target (the overlay hook calls it; tests may too).
   static void Draw();
+
+ private:
+  static void DrawCounters();
 };

@@ -7,7 +7,11 @@
 #include "engine/platform/graphics_device.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
+#include "game/gameplay/paddle_sparks.h"
+#include "engine/render/mesh_renderer.h"
 #include "lighting/buffer/lighting_buffer_2d.h"
+#include "lighting/pipeline/lighting_mesh_renderer.h"
+#include "lighting/sprite/lighting_sprite_renderer_2d.h"
 #include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/manager/lighting_manager_2d.h"
 #include "lighting/settings/lighting2d.h"
@@ -87,6 +91,47 @@ TEST_F(LitMatchTest, ALightWithoutAMovingCasterInReachIsNotRedrawn) {
   EXPECT_EQ(idle->redrawsWithoutMovingCaster, 0);
   // The ball's own light goes with it and is drawn whenever it moves.
   EXPECT_LT(idle->redraws * 3, probes.at("Ball")->redraws) << idle->redraws;
+}
+
+}  // namespace
+
+namespace {
+
+// The sparks of a hit: out of the paddle's face towards the court, lighting the light map and
+// shown as additive quads from the pool, and gone again within their lifetime, their quads back
+// in the pool for the next hit.
+TEST_F(LitMatchTest, APaddleHitThrowsSparksThatFadeAndGiveBackTheirQuads) {
+  Load(GameMode::SINGLEPLAYER);
+  auto* sparks = Find("Paddle Player 2")->GetComponent<PaddleSparks>();
+  ASSERT_NE(sparks, nullptr);
+  int frames = 0;
+  while (!sparks->bursting() && frames < 200) {
+    RunFrames(1);
+    ++frames;
+  }
+  ASSERT_TRUE(sparks->bursting()) << "the serve reaches the computer's paddle";
+  const float face = Find("Paddle Player 2")->transform()->position().x;
+  RunFrames(3);
+  for (int i = 0; i < PaddleSparks::kSparkCount; ++i) {
+    LightingSpriteRenderer2D* spark = sparks->Spark(i);
+    EXPECT_TRUE(spark->enabled());
+    EXPECT_LT(spark->transform()->position().x, face) << "flying towards the court";
+  }
+  int shown = 0;
+  for (LightingMeshRenderer* quad : LightingMeshRenderer::GetList())
+    if (dynamic_cast<LightingSpriteRenderer2D*>(quad->owner.get()) && quad->meshRenderer->enabled()) ++shown;
+  EXPECT_GE(shown, PaddleSparks::kSparkCount) << "each spark shines as an additive quad";
+
+  RunFrames(static_cast<int>(PaddleSparks::kLifetime / 0.02f) + 1);
+  EXPECT_FALSE(sparks->bursting());
+  for (int i = 0; i < PaddleSparks::kSparkCount; ++i) EXPECT_FALSE(sparks->Spark(i)->enabled());
+  int freeQuads = 0;
+  for (LightingMeshRenderer* quad : LightingMeshRenderer::GetList()) freeQuads += quad->free;
+  EXPECT_GE(freeQuads, PaddleSparks::kSparkCount) << "the sparks' quads went back to the pool";
+  const int quads = LightingMeshRenderer::GetCount();
+  sparks->Burst({8, 0}, {-1, 0});
+  RunFrames(2);
+  EXPECT_EQ(LightingMeshRenderer::GetCount(), quads) << "the next hit reuses them";
 }
 
 }  // namespace

@@ -353,6 +353,28 @@ TEST_F(LightingFrameTest, TheDebugOverlayShowsWholeFramesOfEveryCounter) {
   EXPECT_FALSE(LightingDebugOverlay::visible()) << "the overlay leaves with its manager";
 }
 
+// A row along the bottom of the screen: the light map, then each light buffer in use, copied
+// from their textures; nothing of it while the overlay is hidden.
+TEST_F(LightingFrameTest, TheDebugOverlayShowsThumbnailsOfTheLightMapAndTheBuffersInUse) {
+  Lighting2D::commonSettings.darknessColor = {0.5f, 0.5f, 0.5f, 1};
+  LightingSource2D* light = Light({60, 40, 0}, 6);  // in the far corner, away from the row
+  LightingManager2D* manager = LightingManager2D::Get();
+  RunFrames(2);
+  // 48 pixels high: thumbnails 16 high from (3, 3), 2 apart; the 64 × 48 light map 21 wide.
+  const Color32 underMap = Pixel(13, 11);
+  EXPECT_TRUE(Near(underMap, {100, 50, 25, 255}));
+  manager->debug = true;
+  RunFrames(1);
+  EXPECT_TRUE(Near(Pixel(13, 11), {128, 128, 128, 255})) << "the light map's darkness";
+  EXPECT_TRUE(Near(Pixel(34, 11), {255, 255, 255, 255})) << "the middle of the light's buffer";
+  light->SetEnabled(false);
+  RunFrames(1);
+  EXPECT_LT(Pixel(34, 11).r, 60) << "a free buffer is not shown (the scene under the counters' panel)";
+  manager->debug = false;
+  RunFrames(1);
+  EXPECT_EQ(Pixel(13, 11), underMap);
+}
+
 TEST_F(LightingFrameTest, TheScriptablePipelinePutsEachLightOnAFreeSceneQuad) {
   Lighting2D::renderingPipeline = RenderingPipeline::Scriptable;
   LightingSource2D* light = Light({40, 20, 0}, 6);
