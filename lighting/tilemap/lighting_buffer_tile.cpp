@@ -17,13 +17,32 @@ namespace {
 using Base = LightingBufferBase;
 using Map = LightingTilemapCollider2D;
 
-void SetSprite(const std::shared_ptr<engine::Sprite>& sprite) {
+}  // namespace
+
+void LightingBufferTile::SetSprite(const std::shared_ptr<engine::Sprite>& sprite) {
   Base::spriteRenderer.sprite = sprite;
   Base::spriteRenderer.flipX = false;
   Base::spriteRenderer.flipY = false;
 }
 
-}  // namespace
+const engine::Sprite* LightingBufferTile::AtlasSprite(LightingBuffer2D& buffer, LightingTile& tile,
+                                                      engine::Vector2 offset, engine::Vector2 size,
+                                                      LightingTilemapCollider2D* tilemap) {
+  // A copy on a page that was replaced counts as missing.
+  if (tile.atlasSprite && SpriteAtlasManager::IsOnCurrentPage(tile.atlasSprite.get())) return tile.atlasSprite.get();
+  Base::reqSprite = SpriteAtlasManager::RequestSprite(tile.originalSprite.get(), SpriteAtlasRequest::Type::WhiteMask);
+  if (!Base::reqSprite) {
+    PartiallyBatchedTilemap& batched = buffer.partiallyBatchedList_Tilemap.emplace_back();
+    batched.virtualSpriteRenderer.sprite = tile.originalSprite;
+    batched.polyOffset = Vector2D(offset);
+    batched.tileSize = Vector2D(size);
+    batched.tilemap = tilemap;
+    Base::batched = &batched;
+    return nullptr;
+  }
+  tile.atlasSprite = std::move(Base::reqSprite);
+  return tile.atlasSprite.get();
+}
 
 void LightingBufferTile::Shadow(LightingBuffer2D& buffer, LightingTile& tile, const Vector2D& polyOffset,
                                 LightingTilemapCollider2D& tilemap, float lightSizeSquared, float z) {
@@ -42,20 +61,7 @@ void LightingBufferTile::WithAtlas::MaskSprite(LightingBuffer2D& buffer, Lightin
                                                const Vector2D& offset, float z) {
   if (id.maskType != Map::MaskType::Sprite || !tile.originalSprite) return;
   Base::scale = LightingBufferTilemapRectangle::WorldScale(id);
-  // A copy on a page that was replaced counts as missing.
-  if (!tile.atlasSprite || !SpriteAtlasManager::IsOnCurrentPage(tile.atlasSprite.get())) {
-    Base::reqSprite = SpriteAtlasManager::RequestSprite(tile.originalSprite.get(), SpriteAtlasRequest::Type::WhiteMask);
-    if (!Base::reqSprite) {
-      PartiallyBatchedTilemap& batched = buffer.partiallyBatchedList_Tilemap.emplace_back();
-      batched.virtualSpriteRenderer.sprite = tile.originalSprite;
-      batched.polyOffset = Vector2D(offset.ToVector2());
-      batched.tileSize = Vector2D(Base::scale);
-      batched.tilemap = &id;
-      Base::batched = &batched;
-      return;
-    }
-    tile.atlasSprite = std::move(Base::reqSprite);
-  }
+  if (!AtlasSprite(buffer, tile, offset.ToVector2(), Base::scale, &id)) return;
   SetSprite(tile.atlasSprite);
   const float angle = id.transform()->eulerAngles().z;
   LightingGraphics::WithAtlas::DrawSprite(Base::spriteRenderer, layerSetting, id.maskMode, offset.ToVector2(),

@@ -1,8 +1,12 @@
 #pragma once
+#include <memory>
+
+#include "engine/core/vector.h"
 #include "lighting/geometry/vector2d.h"
 
 namespace engine {
 class Material;
+class Sprite;
 }  // namespace engine
 class LightingBuffer2D;
 class LightingTile;
@@ -13,6 +17,14 @@ struct PartiallyBatchedTilemap;
 // The passes of one tile of a rectangle map whose light-relative position the caller knows:
 // the sorted drawing order draws its tile entries one by one with these.
 struct LightingBufferTile {
+  // The tile's atlas copy, asked for when it is missing or on a replaced page. None while the
+  // atlas has not made it: the tile is then queued on the buffer's partiallyBatchedList_Tilemap
+  // at offset (relative to the light), drawn at size, for tilemap (which may be none).
+  static const engine::Sprite* AtlasSprite(LightingBuffer2D& buffer, LightingTile& tile, engine::Vector2 offset,
+                                           engine::Vector2 size, LightingTilemapCollider2D* tilemap);
+  // Puts the sprite, unflipped, into the shared drawing record.
+  static void SetSprite(const std::shared_ptr<engine::Sprite>& sprite);
+
   // The tile's shadow polygons with their own edge lists, scaled by the map's world scale.
   static void Shadow(LightingBuffer2D& buffer, LightingTile& tile, const Vector2D& polyOffset,
                      LightingTilemapCollider2D& tilemap, float lightSizeSquared, float z);

@@ -8,7 +8,6 @@
 #include "engine/render/gl.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
-#include "lighting/atlas/sprite_atlas_manager.h"
 #include "lighting/buffer/collider_depth_list.h"
 #include "lighting/buffer/lighting_buffer_2d.h"
 #include "lighting/buffer/lighting_buffer_base.h"
@@ -18,6 +17,7 @@
 #include "lighting/graphics/max2d_matrix.h"
 #include "lighting/shadow/lighting_buffer_shadow.h"
 #include "lighting/source/lighting_source_2d.h"
+#include "lighting/tilemap/lighting_buffer_tile.h"
 #include "lighting/tilemap/lighting_tilemap_collider_2d.h"
 
 namespace {
@@ -141,12 +141,6 @@ const LayerSetting* FirstLayer(const LightingBuffer2D& buffer) {
   return layers.empty() || !layers[0] ? nullptr : &*layers[0];
 }
 
-void SetSprite(const std::shared_ptr<engine::Sprite>& sprite) {
-  Base::spriteRenderer.sprite = sprite;
-  Base::spriteRenderer.flipX = false;
-  Base::spriteRenderer.flipY = false;
-}
-
 }  // namespace
 
 engine::Vector2 LightingBufferTilemapRectangle::WorldScale(const LightingTilemapCollider2D& id) {
@@ -252,20 +246,8 @@ void LightingBufferTilemapRectangle::WithAtlas::MaskSprite(LightingBuffer2D& buf
   Walk(id, true, [&](LightingTile& tile, std::int64_t x, std::int64_t y) {
     if (!InReach(x, y, placement.lightSize + 2)) return;
     MakeRelative();
-    // A copy on a page that was replaced counts as missing.
-    if (!tile.atlasSprite || !SpriteAtlasManager::IsOnCurrentPage(tile.atlasSprite.get())) {
-      Base::reqSprite = SpriteAtlasManager::RequestSprite(tile.originalSprite.get(), SpriteAtlasRequest::Type::WhiteMask);
-      if (!Base::reqSprite) {
-        PartiallyBatchedTilemap& batched = buffer.partiallyBatchedList_Tilemap.emplace_back();
-        batched.virtualSpriteRenderer.sprite = tile.originalSprite;
-        batched.polyOffset = Vector2D(Base::polyOffset2);
-        batched.tileSize = Vector2D(Base::scale);
-        Base::batched = &batched;
-        return;
-      }
-      tile.atlasSprite = std::move(Base::reqSprite);
-    }
-    SetSprite(tile.atlasSprite);
+    if (!LightingBufferTile::AtlasSprite(buffer, tile, Base::polyOffset2, Base::scale, nullptr)) return;
+    LightingBufferTile::SetSprite(tile.atlasSprite);
     LightingGraphics::WithAtlas::DrawSprite(Base::spriteRenderer, *layer, id.maskMode, Base::polyOffset2, Base::scale,
                                             0, z);
     ++LightingDebug::maskGenerations;
@@ -286,7 +268,7 @@ void LightingBufferTilemapRectangle::WithoutAtlas::MaskSprite(LightingBuffer2D& 
     const bool hidden = id.maskMode == LightingMaskMode::Invisible || (below && Base::polyOffset2.y < 0);
     engine::Material* material = hidden ? materialB : materialA;
     if (!material) return;
-    SetSprite(tile.originalSprite);
+    LightingBufferTile::SetSprite(tile.originalSprite);
     material->mainTexture = tile.originalSprite->texture();
     LightingGraphics::WithoutAtlas::DrawSprite(*material, Base::spriteRenderer, Base::polyOffset2, Base::scale, 0, z);
     material->mainTexture = nullptr;

@@ -2,7 +2,9 @@
 // window and reach, each drawn with its own shadow and sprite mask.
 #include <gtest/gtest.h>
 
+#include "lighting/atlas/sprite_atlas_manager.h"
 #include "lighting/buffer/lighting_buffer_sorted.h"
+#include "lighting/settings/lighting2d_settings_profile.h"
 #include "tilemap_fixture.h"
 
 namespace tilemap_test {
@@ -82,6 +84,34 @@ TEST_F(SortedTiles, OnlyTilesWithASpriteOfMapsOnTheLayerTakePart) {
   id->lightingMaskLayer = LightingLayer::Layer3;
   LightingBufferSorted::SortObjects(*buffer, layer);
   EXPECT_EQ(LightingBufferSorted::list.count, 0);
+}
+
+// In the sorted atlas order a tile whose copy is not made yet is drawn on its own, with its map's
+// mask rule, and the buffer's list is empty again; once the atlas made it, it is drawn in the batch.
+TEST_F(SortedTiles, TheAtlasOrderDrawsATileNotOnTheAtlasYetOnItsOwn) {
+  auto profile = std::make_shared<Lighting2DSettingsProfile>();
+  profile->atlasSettings.lightingSpriteAtlas = true;
+  Lighting2D::profile = profile;
+  SpriteAtlasManager::Initialize();
+  ASSERT_TRUE(LightingBufferLayer::UseAtlas());
+  light->layerSetting = {LayerSetting{}};
+  Map* id = NewMap(12, {{3, 0}});
+  id->maskMode = LightingMaskMode::Invisible;
+  {
+    GLRecorder recorder;
+    DrawSorted(LightingLayerType::MaskOnly);
+    EXPECT_TRUE(buffer->partiallyBatchedList_Tilemap.empty());
+    ASSERT_EQ(recorder.meshes().size(), 1u);
+    EXPECT_EQ(recorder.meshes()[0].material, LightingBufferLayer::materialBlack) << "the map's mask is invisible";
+    EXPECT_EQ(Vertices(recorder), 0u);
+  }
+  SpriteAtlasManager::Update();
+  GLRecorder recorder;
+  DrawSorted(LightingLayerType::MaskOnly);
+  EXPECT_TRUE(recorder.meshes().empty());
+  EXPECT_EQ(Vertices(recorder), 6u);
+  Lighting2D::ResetToDefaults();
+  SpriteAtlasManager::Initialize();
 }
 
 }  // namespace
