@@ -7,12 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_fixture.h"
 #include "engine/render/screen_buffer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "lighting/blur/blur_manager.h"
+#include "lighting/pipeline/lighting_mesh_renderer.h"
 #include "lighting/settings/lighting2d_settings_profile.h"
 #include "lighting/sprite/lighting_sprite_renderer_2d.h"
 #include "lighting/sprite/lighting_texture_renderer_2d.h"
@@ -140,6 +142,8 @@ TEST_F(LitSpritePixels, WithTheAtlasOnlyParticleSpritesAreDrawnAndNoTextures) {
   LitSprite(Type::WhiteMask, white, {44, 24, 0}, {0.5f, 0.5f}, 4);
   LitTexture({56, 24, 0}, {3, 3}, {1, 1, 1, 1});
 
+  RunFrames(1);
+  EXPECT_EQ(LightingDebug::SpriteRenderersDrawn, 0) << "the atlas copy is queued: nothing drawn, nothing counted";
   const auto image = Screen();
   EXPECT_TRUE(Near(image->GetPixel32(12, 24), Rgb(255, 179, 179)));
   for (int x : {28, 44, 56}) EXPECT_TRUE(Near(image->GetPixel32(x, 24), Rgb(128, 128, 128))) << x;
@@ -196,6 +200,34 @@ TEST_F(LitSpritePixels, TheAdditiveQuadOfATurnedCornerPivotSpriteCoversItsLightM
   const int ox = static_cast<int>(27 + std::cos(a) * 12 - std::sin(a) * 4);
   const int oy = static_cast<int>(16 + std::sin(a) * 12 + std::cos(a) * 4);
   EXPECT_TRUE(Near(quad->GetPixel32(ox, oy), Rgb(255, 77, 0), 4)) << ox << "," << oy;
+}
+
+TEST_F(LitSpritePixels, AnAdditiveLitSpriteKeepsItsQuadWhileItAsksForIt) {
+  LightingManager2D::Get();
+  LightingSpriteRenderer2D* lit = LitSprite(Type::Particle, Solid(4, 4, {255, 255, 255, 255}), {20, 20, 0});
+  lit->applyAdditive = true;
+  RunFrames(2);
+  const auto quadOf = [lit]() -> LightingMeshRenderer* {
+    for (LightingMeshRenderer* quad : LightingMeshRenderer::GetList())
+      if (quad->owner.get() == lit) return quad;
+    return nullptr;
+  };
+  LightingMeshRenderer* quad = quadOf();
+  ASSERT_NE(quad, nullptr);
+  ASSERT_NE(quad->meshRenderer.get(), nullptr);
+  EXPECT_TRUE(quad->meshRenderer->enabled());
+
+  lit->applyAdditive = false;
+  RunFrames(1);
+  EXPECT_EQ(quadOf(), nullptr);
+  EXPECT_TRUE(quad->free);
+  EXPECT_FALSE(quad->meshRenderer->enabled());
+
+  // Asking again takes the freed quad back rather than a new one.
+  lit->applyAdditive = true;
+  RunFrames(1);
+  EXPECT_EQ(quadOf(), quad);
+  EXPECT_EQ(LightingMeshRenderer::GetCount(), 1);
 }
 
 }  // namespace
