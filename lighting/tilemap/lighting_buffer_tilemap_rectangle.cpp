@@ -151,8 +151,9 @@ engine::Vector2 LightingBufferTilemapRectangle::WorldScale(const LightingTilemap
 int LightingBufferTilemapRectangle::LightTilemapSize(LightingTilemapCollider2D& id, LightingBuffer2D& buffer) {
   const Placement p = Place(id, *buffer.lightSource);
   // The y term takes the local scale, the x term the world scale. A mirrored map reaches as far.
+  // Rounded up: a reach of 1.75 cells needs 2, or a light smaller than a cell walks no cell.
   const float cells = std::max(std::fabs(CellsPerUnitX(id, p)), std::fabs(CellsPerUnitY(id, p, p.local.y)));
-  return ToCells(cells * (p.lightSize + 1));
+  return ToCells(std::ceil(cells * (p.lightSize + 1)));
 }
 
 void LightingBufferTilemapRectangle::LightTilemapOffset(LightingTilemapCollider2D& id, LightingBuffer2D& buffer) {

@@ -252,8 +252,26 @@ TEST_F(RectanglePasses, ATiltedMapWalksAWiderBlock) {
   Map* id = NewMap(12, {});
   EXPECT_EQ(Rectangle::LightTilemapSize(*id, *buffer), 11);
   id->gameObject()->transform()->SetEulerAngles({0, 60, 0});
-  // Twice, but for the truncation of a single-precision cosine just below one half.
-  EXPECT_NEAR(Rectangle::LightTilemapSize(*id, *buffer), 22, 1);
+  EXPECT_EQ(Rectangle::LightTilemapSize(*id, *buffer), 22);
+}
+
+// The block is rounded up to whole cells: lights that reach less than a cell, or a fraction of
+// a cell more, still walk the cells they reach.
+TEST_F(RectanglePasses, TheBlockCoversTheLightsReachInWholeCells) {
+  struct Case {
+    float lightSize;
+    engine::Vector3 light;
+    int cell;  // of two-unit cells in row 0
+  };
+  for (Case c : {Case{0.5f, {1.9f, 1, 0}, 1}, Case{2.5f, {4.2f, 1, 0}, 0}}) {
+    SCOPED_TRACE(c.lightSize);
+    light->lightSize = c.lightSize;
+    light->transform()->SetPosition(c.light);
+    Map* id = NewMap(4, {{c.cell, 0}});
+    id->cellSize = {2, 2};
+    EXPECT_EQ(Shadows(*id), 1);
+    engine::Object::DestroyImmediate(id->gameObject());
+  }
 }
 
 // Cells are placed at the map's position plus their index in cells times the cell's world
