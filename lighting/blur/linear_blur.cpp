@@ -26,9 +26,11 @@ std::shared_ptr<engine::Sprite> LinearBlur::Blur(const engine::Sprite& image, in
   }
   _sourceWidth = 2 * W;
   _sourceHeight = 2 * H;
-  Silhouette(image, color);
+  // Working copies for this blur only: one of a large sprite is not kept after it.
+  std::vector<Color32> canvas(static_cast<std::size_t>(_sourceWidth) * _sourceHeight, Color32{0, 0, 0, 0});
+  Silhouette(image, color, canvas.data());
   radius = std::max(radius, 0);  // a negative window would divide by zero or less
-  scratch.resize(canvas.size());
+  std::vector<Color32> scratch(canvas.size());
   for (int i = 0; i < iterations; ++i) {
     OneDimensialBlur(canvas.data(), radius, true, scratch.data());
     OneDimensialBlur(scratch.data(), radius, false, canvas.data());
@@ -49,11 +51,10 @@ std::shared_ptr<engine::Sprite> LinearBlur::Blur(const engine::Sprite& image, in
   return sprite;
 }
 
-void LinearBlur::Silhouette(const engine::Sprite& image, const engine::Color& color) {
+void LinearBlur::Silhouette(const engine::Sprite& image, const engine::Color& color, Color32* canvas) {
   const engine::Rect rect = image.rect();
   const int W = _sourceWidth / 2, H = _sourceHeight / 2;
   const int x0 = static_cast<int>(rect.x), y0 = static_cast<int>(rect.y);
-  canvas.assign(static_cast<std::size_t>(_sourceWidth) * _sourceHeight, Color32{0, 0, 0, 0});
   const Color32 fill = engine::ToColor32({color.r, color.g, color.b, 1});
   const engine::Texture2D& source = *image.texture();
   // The silhouette sits in the middle, a margin of about half its size on every side.

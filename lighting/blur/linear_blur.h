@@ -36,12 +36,11 @@ class LinearBlur {
     void SubstPixel(engine::Color32 pixel);
     engine::Color32 CalcPixelFromSum() const;
   };
-  // The canvas size, and the canvas and the pass being written, reused from one blur to the next.
+  // The canvas size of the blur in progress.
   static inline int _sourceWidth = 0, _sourceHeight = 0;
-  static inline std::vector<engine::Color32> canvas, scratch;
 
-  // Sets the canvas to the silhouette of the sprite's opaque pixels in the middle.
-  static void Silhouette(const engine::Sprite& image, const engine::Color& color);
+  // Draws the silhouette of the sprite's opaque pixels in the middle of the (cleared) canvas.
+  static void Silhouette(const engine::Sprite& image, const engine::Color& color, engine::Color32* canvas);
   // One pass of `image` (the canvas size, rows from the bottom) into out, along rows
   // (horizontal) or columns.
   static void OneDimensialBlur(const engine::Color32* image, int radius, bool horizontal, engine::Color32* out);
