@@ -56,11 +56,9 @@ ShowcaseMap* BuildMap(ShowcaseView* view) {
     map->root = engine::Resources::root();
   }
   auto result = ShowcaseMap::Read(map->file, map->root);
-  if (result.ok()) {
-    map->Show(*result.map);
-  } else {
+  if (!result.ok() || !map->Show(*result.map)) {
     // Without its map the scene still shows its lights, over an empty room of the dungeon's size.
-    engine::Debug::LogError(result.error);
+    if (!result.ok()) engine::Debug::LogError(result.error);
     view->Frame(kFallbackBounds);
     BuildShowcaseLights(go, {}, kFallbackBounds);
   }
@@ -81,7 +79,7 @@ void BuildShowcaseScene() {
   ShowcaseView* view = BuildCamera();
   BuildLightingSettings();
   ShowcaseMap* map = BuildMap(view);
-  if (map->map()) BuildCrates(GameObject::Create("Crates"), CrateSpots(*map->map(), map->geometry(), kCrateCount));
+  if (map->map()) BuildCrates(GameObject::Create("Crates"), CrateSpots(*map->map(), kCrateCount));
   GameObject* pusher = GameObject::Create("Pointer Pusher");
   pusher->AddComponent<PointerPusher>()->cam = view->cam;
 }

@@ -46,7 +46,7 @@ std::vector<bool> FreeCells(const TiledMap& map) {
 
 }  // namespace
 
-std::vector<Vector2> CrateSpots(const TiledMap& map, const MapGeometry& geometry, int count) {
+std::vector<Vector2> CrateSpots(const TiledMap& map, int count) {
   // Places as fractions of the map's cells: a loose ring about the middle.
   static constexpr Vector2 kPlaces[] = {{0.3f, 0.35f}, {0.7f, 0.35f}, {0.45f, 0.7f}, {0.8f, 0.7f},
                                         {0.2f, 0.65f}, {0.55f, 0.25f}, {0.35f, 0.55f}, {0.65f, 0.55f}};
@@ -67,7 +67,7 @@ std::vector<Vector2> CrateSpots(const TiledMap& map, const MapGeometry& geometry
       }
     if (best < 0) break;
     free[best] = false;
-    spots.push_back(geometry.CellCentre(static_cast<int>(best % map.width), static_cast<int>(best / map.width)));
+    spots.push_back(CellCentre(map, static_cast<int>(best % map.width), static_cast<int>(best / map.width)));
   }
   return spots;
 }

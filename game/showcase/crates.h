@@ -9,12 +9,11 @@ class GameObject;
 namespace engine::tiled {
 struct TiledMap;
 }
-struct MapGeometry;
 
 // Free floor for the crates: the centres of the cells that show a tile on some visible layer
 // and where no tile has a collision shape, nearest first to each of a few places spread over
 // the map (one cell per place, none twice).
-std::vector<engine::Vector2> CrateSpots(const engine::tiled::TiledMap& map, const MapGeometry& geometry, int count);
+std::vector<engine::Vector2> CrateSpots(const engine::tiled::TiledMap& map, int count);
 
 // Wooden crates to push about: dynamic boxes seen from above (no gravity, slowed by drag) that
 // cast shadows into the lights, made under `parent` at each spot.

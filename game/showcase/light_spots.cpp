@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/tilemap/tiled/tiled_map.h"
+#include "engine/tilemap/tiled/tiled_tilemap_builder.h"
 #include "game/showcase/map_geometry.h"
 
 namespace {
@@ -17,6 +18,7 @@ std::optional<LightSpot::Kind> KindOf(std::string_view type) {
   if (type == "torch") return LightSpot::Kind::Torch;
   if (type == "brazier") return LightSpot::Kind::Brazier;
   if (type == "candles") return LightSpot::Kind::Candles;
+  if (type == "rune") return LightSpot::Kind::Rune;
   if (type == "window") return LightSpot::Kind::Window;
   return std::nullopt;
 }
@@ -41,9 +43,9 @@ engine::Vector2 Inward(engine::Vector2 at, engine::Vector2 centre) {
 
 }  // namespace
 
-std::vector<LightSpot> FindLightSpots(const TiledMap& map, const MapGeometry& geometry) {
+std::vector<LightSpot> FindLightSpots(const TiledMap& map) {
   std::vector<LightSpot> spots;
-  const engine::Vector2 centre = geometry.Bounds().center();
+  const engine::Vector2 centre = MapBounds(map).center();
   for (const TiledLayer& layer : map.layers) {
     if (layer.kind != TiledLayer::Kind::Tiles || !layer.visible) continue;
     for (int y = 0; y < layer.height; ++y)
@@ -53,10 +55,11 @@ std::vector<LightSpot> FindLightSpots(const TiledMap& map, const MapGeometry& ge
         const auto* tile = set ? set->FindTile(static_cast<int>(cell.gid - set->firstGid)) : nullptr;
         const auto kind = tile ? KindOf(tile->type) : std::nullopt;
         if (!kind) continue;
-        LightSpot spot{*kind, geometry.CellCentre(x, y), {}};
+        LightSpot spot{*kind, CellCentre(map, x, y), {}};
         if (*kind == LightSpot::Kind::Torch) {
           const engine::Vector2 o = FlameOffset(cell);
-          spot.position = {spot.position.x + o.x, spot.position.y + o.y * geometry.cellHeight};
+          const engine::Vector3 cellSize = engine::tiled::TiledTilemapBuilder::Layout(map).cellSize;
+          spot.position = {spot.position.x + o.x * cellSize.x, spot.position.y + o.y * cellSize.y};
         }
         if (*kind == LightSpot::Kind::Window) spot.inward = Inward(spot.position, centre);
         spots.push_back(spot);

@@ -6,16 +6,16 @@
 namespace engine::tiled {
 struct TiledMap;
 }
-struct MapGeometry;
 
 // A place where a map's tiles ask for light, by the tile's class in its tile set: "torch" (a
-// wall sconce, lit at its flame), "brazier", "candles", "window" (the sun shines in).
+// wall sconce, lit at its flame), "brazier", "candles", "rune" (a glowing circle is laid into
+// the light map there), "window" (the sun shines in).
 struct LightSpot {
-  enum class Kind { Torch, Brazier, Candles, Window };
+  enum class Kind { Torch, Brazier, Candles, Rune, Window };
   Kind kind = Kind::Torch;
   engine::Vector2 position;  // world
   engine::Vector2 inward;    // windows: the unit direction into the map
 };
 
 // Every spot of the map's tile layers, layer by layer in reading order.
-std::vector<LightSpot> FindLightSpots(const engine::tiled::TiledMap& map, const MapGeometry& geometry);
+std::vector<LightSpot> FindLightSpots(const engine::tiled::TiledMap& map);

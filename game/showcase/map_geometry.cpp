@@ -1,23 +1,33 @@
 #include "game/showcase/map_geometry.h"
 
+#include <algorithm>
+
 #include "engine/tilemap/tiled/tiled_map.h"
+#include "engine/tilemap/tiled/tiled_tilemap_builder.h"
 
-MapGeometry MapGeometry::Of(const engine::tiled::TiledMap& map) {
-  MapGeometry g;
-  g.isometric = map.orientation == engine::tiled::TiledOrientation::Isometric;
-  g.width = map.width;
-  g.height = map.height;
-  g.cellHeight = map.tileWidth > 0 ? static_cast<float>(map.tileHeight) / map.tileWidth : 1;
-  return g;
+using engine::tiled::TiledTilemapBuilder;
+
+engine::Vector2 CellCentre(const engine::tiled::TiledMap& map, int x, int y) {
+  const engine::Vector3 c =
+      TiledTilemapBuilder::Layout(map).GetCellCenterLocal(TiledTilemapBuilder::EngineCell(map, x, y));
+  return {c.x, c.y};
 }
 
-engine::Vector2 MapGeometry::CellCentre(int x, int y) const {
-  if (isometric) return {(x - y) * 0.5f, -(x + y + 1) * 0.5f * cellHeight};
-  return {x + 0.5f, (height - y - 0.5f) * cellHeight};
-}
-
-engine::Rect MapGeometry::Bounds() const {
-  if (isometric) return {-height * 0.5f, -(width + height) * 0.5f * cellHeight, (width + height) * 0.5f,
-                         (width + height) * 0.5f * cellHeight};
-  return {0, 0, static_cast<float>(width), height * cellHeight};
+engine::Rect MapBounds(const engine::tiled::TiledMap& map) {
+  if (map.width <= 0 || map.height <= 0) return {};
+  const engine::CellLayout layout = TiledTilemapBuilder::Layout(map);
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  // The corner cells hold the extremes in both layouts.
+  for (int x : {0, map.width - 1})
+    for (int y : {0, map.height - 1}) {
+      engine::Vector2 corners[4];
+      layout.CellCorners(TiledTilemapBuilder::EngineCell(map, x, y), corners);
+      for (const engine::Vector2& p : corners) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+      }
+    }
+  return {x0, y0, x1 - x0, y1 - y0};
 }

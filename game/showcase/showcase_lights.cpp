@@ -3,9 +3,13 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/resources.h"
+#include "engine/render/sprite.h"
 #include "game/gameplay/light_flicker.h"
 #include "game/showcase/light_wander.h"
+#include "game/showcase/spin.h"
 #include "lighting/source/lighting_source_2d.h"
+#include "lighting/sprite/lighting_sprite_renderer_2d.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -23,13 +27,13 @@ struct LightLook {
 };
 
 // Warm fire against the profile's cold darkness; the sun pale gold, the wandering light cold blue.
-constexpr LightLook kTorch{"Torch Light", 5.5f, {0.95f, 0.55f, 0.22f, 1}, LightingSourceTextureSize::px256, 0.12f, false};
-constexpr LightLook kBrazier{"Brazier Light", 6.5f, {1.0f, 0.42f, 0.12f, 1}, LightingSourceTextureSize::px256, 0.15f, true};
-constexpr LightLook kCandles{"Candle Light", 2.6f, {0.9f, 0.7f, 0.35f, 1}, LightingSourceTextureSize::px128, 0.08f, false};
-constexpr LightLook kSun{"Sun Light", 17.0f, {1.0f, 0.92f, 0.68f, 1}, LightingSourceTextureSize::px512, 0, false};
-constexpr LightLook kWisp{"Wandering Light", 6.0f, {0.32f, 0.5f, 0.95f, 1}, LightingSourceTextureSize::px256, 0, true};
+constexpr LightLook kTorch{"Torch Light", 5.5f, {0.5f, 0.3f, 0.12f, 1}, LightingSourceTextureSize::px256, 0.12f, false};
+constexpr LightLook kBrazier{"Brazier Light", 6.0f, {0.55f, 0.26f, 0.08f, 1}, LightingSourceTextureSize::px256, 0.15f, true};
+constexpr LightLook kCandles{"Candle Light", 2.6f, {0.45f, 0.34f, 0.16f, 1}, LightingSourceTextureSize::px128, 0.08f, false};
+constexpr LightLook kSun{"Sun Light", 16.0f, {0.6f, 0.56f, 0.42f, 1}, LightingSourceTextureSize::px512, 0, false};
+constexpr LightLook kWisp{"Wandering Light", 5.0f, {0.16f, 0.26f, 0.5f, 1}, LightingSourceTextureSize::px256, 0, false};
 // How far outside a window the sun stands: far enough for its beam to fall in nearly parallel.
-constexpr float kSunDistance = 4.0f;
+constexpr float kSunDistance = 3.0f;
 
 LightingSource2D* AddLight(GameObject* parent, const LightLook& look, Vector2 at, unsigned seed) {
   GameObject* go = GameObject::Create(look.name);
@@ -48,6 +52,25 @@ LightingSource2D* AddLight(GameObject* parent, const LightLook& look, Vector2 at
     flicker->Seed(seed);
   }
   return light;
+}
+
+// A sprite laid into the light map as light (and, additive, shown over the scene too).
+LightingSpriteRenderer2D* AddLitSprite(GameObject* go, const char* sprite, Color color, bool additive) {
+  auto* lit = go->AddComponent<LightingSpriteRenderer2D>();
+  lit->sprite = engine::Resources::Load<engine::Sprite>(sprite);
+  lit->color = color;
+  lit->applyAdditive = additive;
+  lit->sortingOrder = 10;
+  return lit;
+}
+
+// The rune circle glows cold in the light map, turning slowly.
+void AddRune(GameObject* parent, Vector2 at) {
+  GameObject* go = GameObject::Create("Rune Circle");
+  go->transform()->SetParent(parent->transform(), false);
+  go->transform()->SetLocalPosition({at.x, at.y, 0});
+  AddLitSprite(go, "Sprites/showcase_rune", {0.25f, 0.55f, 0.75f, 1}, false);
+  go->AddComponent<Spin>()->degreesPerSecond = 6;
 }
 
 const LightLook& LookOf(LightSpot::Kind kind) {
@@ -82,8 +105,12 @@ void AddSuns(GameObject* parent, const std::vector<LightSpot>& spots) {
 
 void BuildShowcaseLights(GameObject* parent, const std::vector<LightSpot>& spots, const engine::Rect& bounds) {
   unsigned seed = 1;
-  for (const LightSpot& spot : spots)
-    if (spot.kind != LightSpot::Kind::Window) AddLight(parent, LookOf(spot.kind), spot.position, seed++);
+  for (const LightSpot& spot : spots) {
+    if (spot.kind == LightSpot::Kind::Rune)
+      AddRune(parent, spot.position);
+    else if (spot.kind != LightSpot::Kind::Window)
+      AddLight(parent, LookOf(spot.kind), spot.position, seed++);
+  }
   AddSuns(parent, spots);
   const Vector2 c = bounds.center();
   if (spots.empty())
@@ -97,4 +124,6 @@ void BuildShowcaseLights(GameObject* parent, const std::vector<LightSpot>& spots
   wander->centre = c;
   wander->radius = {bounds.width * 0.3f, bounds.height * 0.28f};
   wander->period = 18;
+  // Its wisp shows over the scene, additively, and adds its own glow to the light map.
+  AddLitSprite(wisp->gameObject(), "Sprites/showcase_wisp", {0.6f, 0.75f, 1.0f, 1}, true);
 }

@@ -10,6 +10,7 @@ class GameObject;
 
 // The showcase's lights, made under `parent`: warm flickering torches, braziers (with an
 // additive glow) and candles where the map asks for them, the sun shining in through each run
-// of windows, and a pale wandering light that sweeps the shadows across the map. A map that asks
+// of windows, a rune circle glowing in the light map, and a pale wandering light carrying a lit
+// wisp that sweeps the shadows across the map. A map that asks
 // for none gets a ring of torches of its own around its middle.
 void BuildShowcaseLights(engine::GameObject* parent, const std::vector<LightSpot>& spots, const engine::Rect& bounds);

@@ -1,35 +1,91 @@
 #include "game/showcase/showcase_map.h"
 
+#include <stb_image.h>
+
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
-#include "engine/tilemap/tiled/tiled_map_loader.h"
+#include "engine/tilemap/tiled/tiled_tilemap_builder.h"
+#include "engine/tilemap/tilemap.h"
+#include "engine/tilemap/tilemap_collider2d.h"
 #include "game/showcase/light_spots.h"
+#include "game/showcase/map_geometry.h"
 #include "game/showcase/showcase_lights.h"
 #include "game/showcase/showcase_view.h"
+#include "lighting/tilemap/lighting_tilemap_collider_2d.h"
 
 using engine::tiled::TiledLayer;
 using engine::tiled::TiledLoadResult;
 using engine::tiled::TiledMap;
 
+namespace {
+
+// The map's layers draw below everything else of the scene.
+constexpr int kMapSortingOrder = -20;
+
+// The first tile-set picture that cannot be read, if any (its header only, no pixels).
+std::string UnreadablePicture(const TiledMap& map) {
+  for (const auto& set : map.tileSets) {
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info(set.image.c_str(), &w, &h, &channels)) return set.image.string();
+  }
+  return {};
+}
+
+// Layers whose tiles have collision shapes cast shadows from those shapes and are lit where
+// their shadows start (their tiles' pictures are their masks); the others only take the light.
+void Light(engine::Tilemap* tilemap, bool isometric) {
+  engine::GameObject* go = tilemap->gameObject();
+  const bool casts = go->GetComponent<engine::TilemapCollider2D>() != nullptr;
+  const bool wasActive = go->activeSelf();
+  go->SetActive(false);  // read with its settings in place
+  auto* lit = go->AddComponent<LightingTilemapCollider2D>();
+  lit->mapType = isometric ? LightingTilemapCollider2D::MapType::TilemapIsometric
+                           : LightingTilemapCollider2D::MapType::TilemapRectangle;
+  lit->colliderType = casts ? LightingTilemapCollider2D::ColliderType::SpriteCustomPhysicsShape
+                            : LightingTilemapCollider2D::ColliderType::None;
+  lit->maskType = casts ? LightingTilemapCollider2D::MaskType::Sprite : LightingTilemapCollider2D::MaskType::None;
+  lit->dayHeight = casts;
+  go->SetActive(wasActive);
+}
+
+}  // namespace
+
 TiledLoadResult ShowcaseMap::Read(const std::filesystem::path& file, const std::filesystem::path& root) {
   TiledLoadResult result = engine::tiled::TiledMapLoader::LoadQuiet(file, root);
   if (!result.ok()) return result;
-  for (const TiledLayer& layer : result.map->layers)
-    if (layer.kind == TiledLayer::Kind::Tiles) return result;
+  std::string problem;
+  bool hasTiles = false;
+  for (const TiledLayer& layer : result.map->layers) hasTiles = hasTiles || layer.kind == TiledLayer::Kind::Tiles;
+  if (!hasTiles)
+    problem = "no tile layer to light";
+  else if (std::string picture = UnreadablePicture(*result.map); !picture.empty())
+    problem = "cannot read the tile-set picture " + picture;
+  if (problem.empty()) return result;
   result.map.reset();
-  result.error = "Tiled map " + file.string() + ": no tile layer to light";
+  result.error = "Tiled map " + file.string() + ": " + problem;
   return result;
 }
 
-void ShowcaseMap::Show(const TiledMap& map) {
+bool ShowcaseMap::Show(const TiledMap& map) {
+  engine::tiled::TiledBuildOptions options;
+  options.sortingOrder = kMapSortingOrder;
+  engine::tiled::TiledBuild build = engine::tiled::TiledTilemapBuilder::Build(map, options);
+  if (!build.ok()) {
+    engine::Debug::LogWarning("Tiled map " + map.path.string() + ": " + build.error);
+    return false;
+  }
   if (built_) engine::Object::DestroyImmediate(built_.get());
   map_ = map;
-  geometry_ = MapGeometry::Of(map);
   engine::GameObject* built = engine::GameObject::Create("Map");
   built->transform()->SetParent(transform(), false);
   built_ = built;
-  BuildShowcaseLights(built, FindLightSpots(map, geometry_), geometry_.Bounds());
-  if (view) view->Frame(geometry_.Bounds());
+  build.root->transform()->SetParent(built->transform(), false);
+  const bool isometric = map.orientation == engine::tiled::TiledOrientation::Isometric;
+  for (engine::Tilemap* tilemap : build.tilemaps) Light(tilemap, isometric);
+  const engine::Rect bounds = MapBounds(map);
+  BuildShowcaseLights(built, FindLightSpots(map), bounds);
+  if (view) view->Frame(bounds);
+  return true;
 }
 
 bool ShowcaseMap::Reload() {
@@ -38,7 +94,7 @@ bool ShowcaseMap::Reload() {
     engine::Debug::LogWarning(result.error + "; the last good map stays");
     return false;
   }
-  Show(*result.map);
+  if (!Show(*result.map)) return false;
   engine::Debug::Log("Shadeball: map " + file.string() + " reloaded");
   return true;
 }

@@ -6,7 +6,6 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/tilemap/tiled/tiled_map_loader.h"
-#include "game/showcase/map_geometry.h"
 
 class ShowcaseView;
 
@@ -19,20 +18,19 @@ class ShowcaseMap : public engine::Behaviour {
   std::filesystem::path root;  // tile sets and pictures must lie below it
   engine::Ref<ShowcaseView> view;
 
-  // Reads a map the showcase can light (orthogonal or isometric, with a tile layer); the error
-  // is one line naming the file.
+  // Reads a map the showcase can light (orthogonal or isometric, with a tile layer and tile-set
+  // pictures that can be read); the error is one line naming the file.
   static engine::tiled::TiledLoadResult Read(const std::filesystem::path& file, const std::filesystem::path& root);
 
-  // Builds what the map shows, replacing what an earlier one built.
-  void Show(const engine::tiled::TiledMap& map);
+  // Builds what the map shows, replacing what an earlier one built; false (with a warning, the
+  // earlier one kept) when its objects cannot be made.
+  bool Show(const engine::tiled::TiledMap& map);
   // Reads the file again and shows it; false, with a warning, when it cannot be used.
   bool Reload();
 
   const std::optional<engine::tiled::TiledMap>& map() const { return map_; }
-  const MapGeometry& geometry() const { return geometry_; }
 
  private:
   std::optional<engine::tiled::TiledMap> map_;
-  MapGeometry geometry_;
   engine::Ref<engine::GameObject> built_;
 };

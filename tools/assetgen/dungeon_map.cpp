@@ -154,13 +154,15 @@ std::string MapXml() {
     return out.str();
 }
 
-// The class the scene looks tiles up by: where its torches, braziers and the sun's window are.
+// The class the scene looks tiles up by: where its torches, braziers, candles, the rune circle
+// and the sun's window are.
 const char* TileClass(int tile) {
     switch (tile) {
         case kWallTorch: return "torch";
         case kWindow: return "window";
         case kBrazier: return "brazier";
         case kCandles: return "candles";
+        case kFloorRune: return "rune";
         default: return nullptr;
     }
 }

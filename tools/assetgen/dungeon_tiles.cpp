@@ -123,9 +123,9 @@ void PaintWindow(Image& image) {
     PaintWall(image, 41);
     ForAllPixels(image, [&](int x, int y, float px, float py) {
         // The stone frame and the glass between, seen from above: the opening lets the sun in.
-        float frame = RoundBoxSdf(px, py, 32, 32, 17, 33, 2);
+        float frame = RoundBoxSdf(px, py, 32, 32, 23, 33, 2);
         image.Over(x, y, Hex(0x8E8A80), Coverage(frame));
-        float glass = RoundBoxSdf(px, py, 32, 32, 13, 33, 1);
+        float glass = RoundBoxSdf(px, py, 32, 32, 19, 33, 1);
         float streak = 0.5f + 0.5f * std::sin((px + py * 0.6f) * 0.35f);
         Rgba pane = Mix(Hex(0x7FB8E6), Hex(0xE4F4FF), 0.3f * streak + 0.3f * (1 - py / kT));
         image.Over(x, y, pane, Coverage(glass));
@@ -414,7 +414,7 @@ bool IsFloor(int tile) { return tile >= kFloor && tile < kWall; }
 std::vector<TileShape> CollisionShapes(int tile) {
     switch (tile) {
         // The window frame blocks at both sides; its glass in the middle lets light through.
-        case kWindow: return {{0, 0, 16, kT, {}}, {48, 0, 16, kT, {}}};
+        case kWindow: return {{0, 0, 10, kT, {}}, {54, 0, 10, kT, {}}};
         case kPillar: return {Centred(8, 24)};
         case kPillarBroken: return {Centred(6, 19)};
         case kBarrel: return {Centred(8, 20)};
