@@ -1,0 +1,191 @@
+// The "Showcase" scene on the headless context: the dungeon lit where its tiles ask, crates
+// pushed by the mouse, another map framed to fit, and the map reloaded while the scene runs.
+#include <stb_image_write.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../game_fixture.h"
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/physics/physics2d.h"
+#include "engine/platform/graphics_device.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/render/screen.h"
+#include "engine/tilemap/grid.h"
+#include "engine/tilemap/tilemap.h"
+#include "game/scenes/scenes.h"
+#include "game/scenes/showcase_scene.h"
+#include "game/services/live_reload.h"
+#include "game/showcase/showcase_map.h"
+#include "lighting/collider/lighting_collider_2d.h"
+#include "lighting/manager/lighting_manager_2d.h"
+#include "lighting/settings/lighting2d.h"
+#include "lighting/source/lighting_source_2d.h"
+#include "lighting/sprite/lighting_sprite_renderer_2d.h"
+#include "lighting/tilemap/lighting_tilemap_collider_2d.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+
+class ShowcaseTest : public GameTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(engine::GraphicsDevice::InitHeadless(160, 90));
+    GameTest::SetUp();
+    engine::Graphics::Install();
+    engine::Physics2D::Install();
+    engine::Input::Reset();
+    engine::Input::Install();
+    Lighting2D::ResetToDefaults();
+    RegisterScenes();
+  }
+  void TearDown() override {
+    SetShowcaseMap({});
+    engine::Input::Reset();
+    GameTest::TearDown();
+    engine::Graphics::Uninstall();
+    Lighting2D::ResetToDefaults();
+    LightingManager2D::initialized = false;
+  }
+  void Load() {
+    engine::SceneManager::LoadScene("Showcase");
+    engine::SceneManager::ProcessPendingLoad();
+    RunFrames(2);
+  }
+  static int CountLights(const std::string& name) {
+    int n = 0;
+    for (LightingSource2D* light : LightingSource2D::GetList()) n += light->gameObject()->name == name;
+    return n;
+  }
+  static engine::Camera* Camera() { return GameObject::Find("Main Camera")->GetComponent<engine::Camera>(); }
+  static ShowcaseMap* Map() { return GameObject::Find("Showcase Map")->GetComponent<ShowcaseMap>(); }
+  static void Mouse(engine::InputEvent::Type type, Vector2 world) {
+    const engine::Vector3 p = Camera()->WorldToScreenPoint({world.x, world.y, 0});
+    engine::InputEvent event;
+    event.type = type;
+    event.position = {p.x, p.y};
+    engine::Input::Apply(event);
+  }
+
+  // An isometric map of `width` × 4 cells of one plain tile, its picture beside it.
+  std::filesystem::path WriteIsometricMap(int width) {
+    const std::vector<unsigned char> grey(64 * 32 * 4, 160);
+    const auto picture = dataDir / "maps/plain.png";
+    std::filesystem::create_directories(picture.parent_path());
+    stbi_write_png(picture.c_str(), 64, 32, 4, grey.data(), 64 * 4);
+    std::string cells;
+    for (int i = 0; i < width * 4; ++i) cells += i ? ",1" : "1";
+    const auto file = dataDir / "maps/plain.tmx";
+    WriteFile(file, "<?xml version=\"1.0\"?>\n<map version=\"1.10\" orientation=\"isometric\" width=\"" +
+                        std::to_string(width) +
+                        "\" height=\"4\" tilewidth=\"64\" tileheight=\"32\" infinite=\"0\">\n"
+                        " <tileset firstgid=\"1\" name=\"plain\" tilewidth=\"64\" tileheight=\"32\" tilecount=\"1\" "
+                        "columns=\"1\"><image source=\"plain.png\" width=\"64\" height=\"32\"/></tileset>\n"
+                        " <layer id=\"1\" name=\"Ground\" width=\"" +
+                        std::to_string(width) + "\" height=\"4\"><data encoding=\"csv\">" + cells +
+                        "</data></layer>\n</map>\n");
+    return file;
+  }
+};
+
+TEST_F(ShowcaseTest, TheDungeonIsLitWhereItsTilesAsk) {
+  engine::LogCapture log;
+  Load();
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+  EXPECT_EQ(CountLights("Torch Light"), 7);
+  EXPECT_EQ(CountLights("Brazier Light"), 1);
+  EXPECT_EQ(CountLights("Candle Light"), 2);
+  EXPECT_EQ(CountLights("Sun Light"), 1) << "the two windows side by side share one sun";
+  EXPECT_EQ(CountLights("Wandering Light"), 1);
+  EXPECT_EQ(LightingSpriteRenderer2D::GetList().size(), 2u) << "the rune circle and the wisp";
+  // Floor, walls and decorations; only the walls (and props) cast shadows.
+  ASSERT_EQ(LightingTilemapCollider2D::GetList().size(), 3u);
+  int casting = 0;
+  for (LightingTilemapCollider2D* map : LightingTilemapCollider2D::GetList())
+    casting += map->colliderType != LightingTilemapCollider2D::ColliderType::None;
+  EXPECT_EQ(casting, 1);
+  for (int i = 1; i <= 6; ++i) {
+    GameObject* crate = GameObject::Find("Crate " + std::to_string(i));
+    ASSERT_NE(crate, nullptr) << i;
+    EXPECT_NE(crate->GetComponent<LightingCollider2D>(), nullptr);
+  }
+  // The whole dungeon (21 × 12 cells) is in view.
+  EXPECT_GE(Camera()->orthographicSize, 6.0f);
+  EXPECT_GE(Camera()->orthographicSize * Camera()->aspect(), 10.5f);
+}
+
+TEST_F(ShowcaseTest, TheMouseHeldBesideACratePushesIt) {
+  Load();
+  GameObject* crate = GameObject::Find("Crate 1");
+  const engine::Vector3 start = crate->transform()->position();
+  Mouse(engine::InputEvent::Type::MouseMove, {start.x - 1.0f, start.y});
+  Mouse(engine::InputEvent::Type::MouseDown, {start.x - 1.0f, start.y});
+  for (int i = 1; i <= 30; ++i) {
+    Mouse(engine::InputEvent::Type::MouseMove, {start.x - 1.0f + i * 0.05f, start.y});
+    RunFrames(1);
+  }
+  EXPECT_GT(crate->transform()->position().x - start.x, 0.3f);
+  Mouse(engine::InputEvent::Type::MouseUp, {start.x + 0.5f, start.y});
+  RunFrames(2);
+  EXPECT_FALSE(GameObject::Find("Pointer Pusher")->GetComponent<engine::CircleCollider2D>()->enabled())
+      << "released, the pusher takes no part";
+}
+
+TEST_F(ShowcaseTest, AnotherMapIsFramedToFitTheView) {
+  SetShowcaseMap(WriteIsometricMap(6));
+  engine::LogCapture log;
+  Load();
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+  // Its diamond (5 × 2.5 units at one unit a cell) is centred in the view and held whole: every
+  // tile the renderer draws lies inside.
+  const engine::Rect diamond{-3, 0, 5, 2.5f};
+  engine::Camera* cam = Camera();
+  const engine::Vector3 at = cam->transform()->position();
+  EXPECT_NEAR(at.x, diamond.center().x, 1e-4f);
+  EXPECT_NEAR(at.y, diamond.center().y, 1e-4f);
+  const float halfHeight = cam->orthographicSize, halfWidth = halfHeight * cam->aspect();
+  // Every cell's corners, as the tile map's own grid places them, are in view.
+  auto* tilemap = GameObject::Find("Ground")->GetComponent<engine::Tilemap>();
+  const engine::BoundsInt cells = tilemap->cellBounds();
+  for (int x = cells.position.x; x < cells.position.x + cells.size.x; ++x)
+    for (int y = cells.position.y; y < cells.position.y + cells.size.y; ++y) {
+      engine::Vector2 corners[4];
+      tilemap->layoutGrid()->layout().CellCorners({x, y, 0}, corners);
+      for (const Vector2& p : corners) {
+        EXPECT_LE(std::abs(p.x - at.x), halfWidth + 1e-4f);
+        EXPECT_LE(std::abs(p.y - at.y), halfHeight + 1e-4f);
+      }
+    }
+  EXPECT_LT(halfHeight, diamond.height) << "framed to fit, not lost in the middle";
+  EXPECT_EQ(CountLights("Torch Light"), 4) << "a map that asks for no light gets torches of its own";
+  ASSERT_EQ(LightingTilemapCollider2D::GetList().size(), 1u);
+  EXPECT_EQ(LightingTilemapCollider2D::GetList()[0]->mapType, LightingTilemapCollider2D::MapType::TilemapIsometric);
+}
+
+TEST_F(ShowcaseTest, WithWatchTheMapIsReadAgainAndABrokenOneLeavesTheLastGood) {
+  const auto file = WriteIsometricMap(6);
+  SetShowcaseMap(file);
+  LiveReload::Install();
+  Load();
+  WriteIsometricMap(10);
+  RunFrames(100);  // two seconds
+  ASSERT_TRUE(Map()->map());
+  EXPECT_EQ(Map()->map()->width, 10);
+  EXPECT_EQ(CountLights("Torch Light"), 4) << "the old map's lights went with it";
+
+  engine::LogCapture log;
+  WriteFile(file, "<map orientation=\"isometric\"");
+  RunFrames(100);
+  EXPECT_EQ(Map()->map()->width, 10);
+  EXPECT_EQ(log.CountContaining("the last good map stays"), 1);
+  EXPECT_EQ(LightingTilemapCollider2D::GetList().size(), 1u);
+}
+
+}  // namespace
