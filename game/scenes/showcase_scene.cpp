@@ -8,11 +8,9 @@
 #include "game/showcase/crates.h"
 #include "game/showcase/pointer_pusher.h"
 #include "game/showcase/showcase_lights.h"
+#include "game/showcase/showcase_look.h"
 #include "game/showcase/showcase_map.h"
 #include "game/showcase/showcase_view.h"
-#include "lighting/manager/lighting_manager_2d.h"
-#include "lighting/settings/lighting2d_settings.h"
-#include "lighting/settings/lighting2d_settings_profile.h"
 
 using engine::GameObject;
 
@@ -20,7 +18,6 @@ namespace {
 
 std::filesystem::path gMapFile;  // --map, else empty for the dungeon
 
-constexpr const char* kProfile = "Profiles/Lighting Showcase";
 constexpr int kCrateCount = 6;
 constexpr engine::Rect kFallbackBounds{0, 0, 21, 12};
 
@@ -33,15 +30,6 @@ ShowcaseView* BuildCamera() {
   auto* view = go->AddComponent<ShowcaseView>();
   view->cam = cam;
   return view;
-}
-
-// The showcase's own look, applied every frame while the scene runs (and watched with --watch).
-void BuildLightingSettings() {
-  GameObject* go = GameObject::Create("Lighting Settings");
-  go->SetActive(false);  // comes alive with its profile in place
-  auto* settings = go->AddComponent<Lighting2DSettings>();
-  if (auto profile = Lighting2DSettingsProfile::Load(kProfile)) settings->SetProfile(profile);
-  go->SetActive(true);
 }
 
 ShowcaseMap* BuildMap(ShowcaseView* view) {
@@ -77,7 +65,7 @@ void SetShowcaseMap(const std::filesystem::path& file) { gMapFile = file; }
 
 void BuildShowcaseScene() {
   ShowcaseView* view = BuildCamera();
-  BuildLightingSettings();
+  GameObject::Create("Showcase Look")->AddComponent<ShowcaseLook>();
   ShowcaseMap* map = BuildMap(view);
   if (map->map()) BuildCrates(GameObject::Create("Crates"), CrateSpots(*map->map(), kCrateCount));
   GameObject* pusher = GameObject::Create("Pointer Pusher");

@@ -12,6 +12,7 @@
 #include "game/showcase/showcase_lights.h"
 #include "game/showcase/showcase_view.h"
 #include "lighting/tilemap/lighting_tilemap_collider_2d.h"
+#include "lighting/tilemap/lighting_tilemap_tiled.h"
 
 using engine::tiled::TiledLayer;
 using engine::tiled::TiledLoadResult;
@@ -33,17 +34,26 @@ std::string UnreadablePicture(const TiledMap& map) {
 
 // Layers whose tiles have collision shapes cast shadows from those shapes and are lit where
 // their shadows start (their tiles' pictures are their masks); the others only take the light.
+// Isometric layers are lit as the Tiled bridge lights them. Rectangle layers read their engine
+// tile map as a rectangle map: the bridge's external-editor records would cast each cell's whole
+// square, closing the window and squaring the pillars' shadows.
 void Light(engine::Tilemap* tilemap, bool isometric) {
+  using Collider = LightingTilemapCollider2D;
   engine::GameObject* go = tilemap->gameObject();
   const bool casts = go->GetComponent<engine::TilemapCollider2D>() != nullptr;
+  LightingTilemapTiled::Settings settings;
+  settings.colliderType = casts ? Collider::ColliderType::SpriteCustomPhysicsShape : Collider::ColliderType::None;
+  settings.maskType = casts ? Collider::MaskType::Sprite : Collider::MaskType::None;
+  if (isometric) {
+    for (Collider* lit : LightingTilemapTiled::Light(*tilemap, settings)) lit->dayHeight = casts;
+    return;
+  }
   const bool wasActive = go->activeSelf();
   go->SetActive(false);  // read with its settings in place
-  auto* lit = go->AddComponent<LightingTilemapCollider2D>();
-  lit->mapType = isometric ? LightingTilemapCollider2D::MapType::TilemapIsometric
-                           : LightingTilemapCollider2D::MapType::TilemapRectangle;
-  lit->colliderType = casts ? LightingTilemapCollider2D::ColliderType::SpriteCustomPhysicsShape
-                            : LightingTilemapCollider2D::ColliderType::None;
-  lit->maskType = casts ? LightingTilemapCollider2D::MaskType::Sprite : LightingTilemapCollider2D::MaskType::None;
+  auto* lit = go->AddComponent<Collider>();
+  lit->mapType = Collider::MapType::TilemapRectangle;
+  lit->colliderType = settings.colliderType;
+  lit->maskType = settings.maskType;
   lit->dayHeight = casts;
   go->SetActive(wasActive);
 }

@@ -21,10 +21,12 @@
 #include "game/scenes/scenes.h"
 #include "game/scenes/showcase_scene.h"
 #include "game/services/live_reload.h"
+#include "game/showcase/showcase_look.h"
 #include "game/showcase/showcase_map.h"
 #include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/manager/lighting_manager_2d.h"
 #include "lighting/settings/lighting2d.h"
+#include "lighting/settings/lighting2d_settings_profile.h"
 #include "lighting/source/lighting_source_2d.h"
 #include "lighting/sprite/lighting_sprite_renderer_2d.h"
 #include "lighting/tilemap/lighting_tilemap_collider_2d.h"
@@ -119,6 +121,28 @@ TEST_F(ShowcaseTest, TheDungeonIsLitWhereItsTilesAsk) {
   // The whole dungeon (21 × 12 cells) is in view.
   EXPECT_GE(Camera()->orthographicSize, 6.0f);
   EXPECT_GE(Camera()->orthographicSize * Camera()->aspect(), 10.5f);
+}
+
+TEST_F(ShowcaseTest, ItsLookLastsWhileItRunsAndTheRunsComesBackAfter) {
+  const engine::Color runs = Lighting2D::GetProfile()->commonSettings.darknessColor;
+  Load();
+  const auto showcase = Lighting2DSettingsProfile::Load(ShowcaseLook::profilePath);
+  ASSERT_TRUE(showcase);
+  EXPECT_EQ(Lighting2D::commonSettings.darknessColor, showcase->commonSettings.darknessColor);
+  EXPECT_NE(Lighting2D::commonSettings.darknessColor, runs);
+  engine::SceneManager::LoadScene("Menu");
+  RunFrames(1);
+  EXPECT_EQ(Lighting2D::commonSettings.darknessColor, runs);
+}
+
+TEST_F(ShowcaseTest, AProfileChosenForTheRunStays) {
+  auto chosen = std::make_shared<Lighting2DSettingsProfile>();
+  chosen->name = "Profiles/Lighting Chosen";
+  chosen->commonSettings.darknessColor = {0.3f, 0.2f, 0.1f, 1};
+  Lighting2D::profile = chosen;
+  Lighting2D::UpdateByProfile(chosen.get());
+  Load();
+  EXPECT_EQ(Lighting2D::commonSettings.darknessColor, chosen->commonSettings.darknessColor);
 }
 
 TEST_F(ShowcaseTest, TheMouseHeldBesideACratePushesIt) {
