@@ -80,10 +80,9 @@ std::shared_ptr<Tile> MakeTile(const TiledMap& map, const TiledTileSet& set, con
   // Texture rows count from the bottom; the editor's from the top.
   const Rect rect{r.x, static_cast<float>(texture->height()) - r.y - r.height, r.width, r.height};
   // The point of the picture that sits on the cell's centre (the map's tile anchor): the editor
-  // puts an orthogonal tile's bottom-left corner on its cell's, an isometric tile's bottom
-  // centre on its diamond's bottom corner, both moved by the tile set's drawing offset.
-  const float halfCellX = Isometric(map) ? r.width * 0.5f : map.tileWidth * 0.5f;
-  const Vector2 pivot{halfCellX - set.tileOffset.x, map.tileHeight * 0.5f + set.tileOffset.y};
+  // puts a tile's bottom-left corner on the bottom-left corner of its cell's box (an isometric
+  // cell's box: its diamond's), moved by the tile set's drawing offset.
+  const Vector2 pivot{map.tileWidth * 0.5f - set.tileOffset.x, map.tileHeight * 0.5f + set.tileOffset.y};
   auto sprite = std::make_shared<Sprite>(texture, rect, pivot, ppu);
   const auto paths = CollisionPaths(set, localId);
   sprite->SetPhysicsShapePixels(paths);

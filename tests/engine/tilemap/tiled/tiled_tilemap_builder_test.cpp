@@ -168,6 +168,9 @@ TEST_F(TiledBuilderTest, IsometricCellsAndPointsAgree) {
   // Editor cell (0, 0) is the diamond at the top; (1, 2) the one at the bottom.
   EXPECT_TRUE(build.tilemaps[0]->HasTile(TiledTilemapBuilder::EngineCell(map, 0, 0)));
   EXPECT_TRUE(build.tilemaps[0]->HasTile(TiledTilemapBuilder::EngineCell(map, 1, 2)));
+  // The 8 × 8 picture stands on its 8 × 4 diamond's bottom corner: the diamond's centre is 2
+  // pixels above the picture's bottom edge.
+  EXPECT_EQ(build.tilemaps[0]->GetSprite(TiledTilemapBuilder::EngineCell(map, 0, 0))->pivot(), (Vector2{4, 2}));
   EXPECT_GT(build.tilemaps[0]->GetCellCenterLocal(TiledTilemapBuilder::EngineCell(map, 0, 0)).y,
             build.tilemaps[0]->GetCellCenterLocal(TiledTilemapBuilder::EngineCell(map, 1, 2)).y);
 }
