@@ -94,8 +94,11 @@ class TileCellIndex {
   }
 
  private:
-  // Room for empty cells: a dense map fills its bounds, a sparse one is walked whole.
-  static std::int64_t MaxCells(std::size_t count) { return std::int64_t{4} * static_cast<std::int64_t>(count) + 4096; }
+  // Room for empty cells: any map within the engine's cap on tile-map cells (4M), and beyond it
+  // one whose tiles fill an eighth of their bounds; a sparser one is walked whole.
+  static std::int64_t MaxCells(std::size_t count) {
+    return std::max(std::int64_t{1} << 22, std::int64_t{8} * static_cast<std::int64_t>(count));
+  }
   static constexpr int kFar = 2000000000;
   static int Floor(double v) { return static_cast<int>(std::clamp(std::floor(v), -1.0 * kFar, 1.0 * kFar)); }
   static int Ceil(double v) { return static_cast<int>(std::clamp(std::ceil(v), -1.0 * kFar, 1.0 * kFar)); }

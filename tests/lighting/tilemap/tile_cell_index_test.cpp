@@ -60,6 +60,10 @@ TEST(TileCellIndex, SparseListsAreLeftToTheWholeWalkAndRefreshFollowsTheList) {
   TileCellIndex index;
   index.Refresh(cells.size(), [&](std::size_t i) { return cells[i]; });
   EXPECT_FALSE(index.indexed()) << "10^10 cells for two tiles";
+  cells = {{0, 0}, {2047, 2047}};
+  index.Invalidate();
+  index.Refresh(cells.size(), [&](std::size_t i) { return cells[i]; });
+  EXPECT_TRUE(index.indexed()) << "within the cells a tile map may have";
   cells = {{0, 0}, {3, 4}, {5, 1}};
   index.Refresh(cells.size(), [&](std::size_t i) { return cells[i]; });
   EXPECT_TRUE(index.indexed());
