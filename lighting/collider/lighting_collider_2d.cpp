@@ -9,6 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "lighting/buffer/lighting_buffer_2d.h"
+#include "lighting/daylighting/day_lighting_shadow.h"
 #include "lighting/debug/lighting_debug.h"
 #include "lighting/source/light_collision_2d.h"
 #include "lighting/source/lighting_source_2d.h"
@@ -109,6 +110,20 @@ void LightingCollider2D::Initialize() {
   skinnedMeshRenderer = GetComponent<engine::SkinnedMeshRenderer>();
 }
 
+DayLightingShadowHeight* LightingCollider2D::GetDayLightingShadow(float sunDirection) {
+  const int whole = DayLightingShadowShape::WholeHeight(height);
+  if (!dayLightingShadow || dayLightingShadow->height != whole) {
+    dayLightingShadow.reset();
+    if (!shape.originalSprite && daySpriteMissingSaid_) return nullptr;
+    daySpriteMissingSaid_ = !shape.originalSprite;
+    const auto dayShape = DayLightingShadowShape::RequestShape(shape.originalSprite);
+    if (!dayShape) return nullptr;
+    dayLightingShadow = dayShape->RequestHeight(whole);
+  }
+  dayLightingShadow->Update(sunDirection);
+  return dayLightingShadow.get();
+}
+
 void LightingCollider2D::CollisionEvent(const LightCollision2D& collision) {
   for (const auto& handler : collisionEvents)
     if (handler) handler(collision);
@@ -136,6 +151,7 @@ void LightingCollider2D::CheckMovement() {
   movement.Update(*this);
   if (!movement.moved) return;
   shape.ResetWorld();
+  dayLightingShadow.reset();
   const float reach = shape.GetFrustumDistance(*transform());
   const engine::Vector2 position = Position2D();
   // The lights that showed the object where it was must drop its shadow there too.

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -18,6 +19,7 @@ class MeshRenderer;
 class SkinnedMeshRenderer;
 class SpriteRenderer;
 }  // namespace engine
+class DayLightingShadowHeight;
 class LightingBuffer2D;
 class LightingSource2D;
 struct LightCollision2D;
@@ -47,6 +49,8 @@ class LightingCollider2D : public engine::Behaviour {
   engine::Ref<engine::MeshFilter> meshFilter;
   engine::Ref<engine::MeshRenderer> meshRenderer;
   engine::Ref<engine::SkinnedMeshRenderer> skinnedMeshRenderer;
+  // The day shadow of the current sprite and height, dropped when the object moves.
+  std::shared_ptr<DayLightingShadowHeight> dayLightingShadow;
 
   LightingCollider2D();
 
@@ -62,6 +66,9 @@ class LightingCollider2D : public engine::Behaviour {
   bool InCamera(const engine::Camera& camera);
   // Whether a layer of the light casts this object's shadow or draws its mask (by array index).
   bool DrawOrNot(const LightingSource2D& light) const;
+  // The day shadow of the current sprite at the whole part of height, brought up to date for
+  // the sun direction (degrees); none without a sprite (said once until the sprite changes).
+  DayLightingShadowHeight* GetDayLightingShadow(float sunDirection);
   // Re-reads the object: a fresh placement check, new local geometry, its renderers.
   void Initialize();
 
@@ -91,6 +98,7 @@ class LightingCollider2D : public engine::Behaviour {
   // Forces a redraw of every light within reach (d + lightSize) of point.
   void ForceLightsNear(engine::Vector2 point, float reach, bool onlyDrawn) const;
 
+  bool daySpriteMissingSaid_ = false;
   bool placed_ = false;  // lastPosition_ and lastReach_ hold a checked placement
   engine::Vector2 lastPosition_{0, 0};
   float lastReach_ = 0;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "engine/core/mathf.h"
-#include "engine/core/random.h"
 
 Pair2D Math2D::pointInPoly_Pair2D = Pair2D::Zero();
 
@@ -129,7 +129,9 @@ void Remove(Vector2DList& list, const Vector2DPtr& point) {
 
 // One wrapping step: the input points that come next on the hull after current, nearest first.
 Vector2DList NextHullPoints(const Vector2D& current, const Vector2DList& input) {
-  Vector2DPtr candidate = input[engine::Random::Range(0, static_cast<int>(input.size()))];
+  // The walk's own generator: building a hull never moves the game's seeded sequence.
+  static std::minstd_rand random(1);
+  Vector2DPtr candidate = input[random() % input.size()];
   Vector2DList collinear;
   for (const auto& p : input) {
     if (p == candidate) continue;

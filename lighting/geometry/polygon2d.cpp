@@ -254,5 +254,18 @@ Polygon2DPtr Polygon2D::GenerateShadow(const Polygon2D& poly, double sunDirectio
     candidates.push_back(std::move(pushed));
     candidates.push_back(p);
   }
-  return std::make_shared<Polygon2D>(Math2D::GetConvexHull(candidates));
+  Vector2DList hull = Math2D::GetConvexHull(candidates);
+  // At height 0 (or a push shorter than the hull's collinear tolerance) a point and its pushed
+  // copy both join the hull; a zero-length edge would cast a stray soft edge and fail the
+  // triangulation, so consecutive points closer than this go.
+  constexpr double kCoincident = 1e-6;
+  auto close = [&](const Vector2DPtr& a, const Vector2DPtr& b) {
+    return std::fabs(a->x - b->x) < kCoincident && std::fabs(a->y - b->y) < kCoincident;
+  };
+  Vector2DList kept;
+  kept.reserve(hull.size());
+  for (auto& p : hull)
+    if (kept.empty() || !close(kept.back(), p)) kept.push_back(std::move(p));
+  while (kept.size() > 1 && close(kept.back(), kept.front())) kept.pop_back();
+  return std::make_shared<Polygon2D>(std::move(kept));
 }

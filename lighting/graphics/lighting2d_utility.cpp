@@ -25,10 +25,12 @@ void EmitQuad(const Vector2 (&corners)[4], float z, bool flipX, bool flipY) {
 }
 
 // A quad batch of its own with pass 0 of material, the drawing matrix saved around it.
-void DrawSavedQuad(const engine::Material& material, const Vector2 (&corners)[4], float z) {
+void DrawSavedQuad(const engine::Material& material, const Vector2 (&corners)[4], float z,
+                   const engine::Color& color = engine::Color{1, 1, 1, 1}) {
   if (!material.SetPass(0)) return;  // no shader: nothing to draw with
   GL::PushMatrix();
   GL::Begin(GL::QUADS);
+  GL::Color(color);
   EmitQuad(corners, z, false, false);
   GL::End();
   GL::PopMatrix();
@@ -44,10 +46,11 @@ void Max2D::RotatedCorners(Vector2 pos, Vector2 size, float rot, Vector2 (&corne
   for (int i = 0; i < 4; ++i) corners[i] = {pos.x + r * std::cos(angles[i]), pos.y + r * std::sin(angles[i])};
 }
 
-void Max2D::DrawImage(const engine::Material& material, const Vector2D& pos, const Vector2D& size, float z) {
+void Max2D::DrawImage(const engine::Material& material, const Vector2D& pos, const Vector2D& size, float z,
+                      const engine::Color& color) {
   const Vector2 lo = (pos - size).ToVector2(), hi = (pos + size).ToVector2();
   const Vector2 corners[4] = {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}};
-  DrawSavedQuad(material, corners, z);
+  DrawSavedQuad(material, corners, z, color);
 }
 
 void Max2D::DrawImage(const engine::Material& material, Vector2 pos, Vector2 size, float rot, float z) {

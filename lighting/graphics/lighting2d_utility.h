@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/color.h"
 #include "engine/core/vector.h"
 #include "lighting/geometry/vector2d.h"
 
@@ -12,7 +13,8 @@ namespace Lighting2DUtility {
 class Max2D {
  public:
   // Axis-aligned quad in its own batch with pass 0 of material; the drawing matrix is kept.
-  static void DrawImage(const engine::Material& material, const Vector2D& pos, const Vector2D& size, float z);
+  static void DrawImage(const engine::Material& material, const Vector2D& pos, const Vector2D& size, float z,
+                        const engine::Color& color = engine::Color{1, 1, 1, 1});
   // The same quad rotated by rot degrees about pos.
   static void DrawImage(const engine::Material& material, engine::Vector2 pos, engine::Vector2 size, float rot,
                         float z);

@@ -1,0 +1,145 @@
+#include "lighting/daylighting/day_lighting_tilemap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "engine/core/transform.h"
+#include "engine/render/gl.h"
+#include "lighting/daylighting/day_lighting.h"
+#include "lighting/daylighting/day_lighting_shadow.h"
+#include "lighting/manager/lighting_manager_2d.h"
+#include "lighting/render/lighting2d_render.h"
+#include "lighting/settings/lighting2d.h"
+#include "lighting/tilemap/lighting_tilemap_collider_2d.h"
+
+using engine::GL;
+
+namespace {
+
+using Key = std::tuple<float, float, float>;  // height, cell width, cell height
+
+std::map<Key, DayLightingTilemap::TileShadow>& Shadows() {
+  static std::map<Key, DayLightingTilemap::TileShadow> shadows;
+  return shadows;
+}
+
+// A map's cell size in the world; none (0) when it cannot be walked.
+engine::Vector2 CellSize(const LightingTilemapCollider2D& map) {
+  const engine::Vector3 scale = map.transform()->lossyScale();
+  const engine::Vector2 cell{map.cellSize.x * scale.x, map.cellSize.y * scale.y};
+  if (!(std::fabs(cell.x) > 1e-6f) || !(std::fabs(cell.y) > 1e-6f)) return {0, 0};
+  return cell;
+}
+
+bool CastsDayShadow(const LightingTilemapCollider2D& map) { return map.dayHeight && map.map != nullptr; }
+
+float ClampedHeight(float height) {
+  if (!(height > 0)) return 0;
+  return std::fmin(height, DayLightingShadowShape::kMaxHeight);
+}
+
+}  // namespace
+
+const DayLightingTilemap::TileShadow& DayLightingTilemap::GetTileShadow(engine::Vector2 cell, float height,
+                                                                        float direction) {
+  TileShadow& s = Shadows()[Key{height, cell.x, cell.y}];
+  if (s.made && s.direction == direction) return s;
+  s.made = true;
+  s.direction = direction;
+  const Vector2D square[4] = {{0, 0}, {cell.x, 0}, {cell.x, cell.y}, {0, cell.y}};
+  auto polygon = std::make_shared<Polygon2D>();
+  for (int i = 0; i < 4; ++i) {
+    s.corners[i] = square[i];
+    s.pushed[i] = square[i];
+    s.pushed[i].Push(direction, height);
+    polygon->AddPoint(NewPoint(square[i]));
+  }
+  s.outline = Polygon2D::GenerateShadow(*polygon, direction, height);
+  s.pairs = DoublePair2D::GetList(s.outline->pointsList, true);
+  return s;
+}
+
+void DayLightingTilemap::Clear() { Shadows().clear(); }
+
+void DayLightingTilemap::TileFill(const TileShadow& shadow, const Vector2D& offset, float z) {
+  auto emit = [&](const Vector2D& p) {
+    GL::Vertex3(static_cast<float>(p.x + offset.x), static_cast<float>(p.y + offset.y), z);
+  };
+  for (int i = 0; i < 4; ++i) {
+    const int j = (i + 1) % 4;
+    const Vector2D &a = shadow.corners[i], &b = shadow.corners[j];
+    const Vector2D &pa = shadow.pushed[i], &pb = shadow.pushed[j];
+    emit(a);
+    emit(b);
+    emit(pa);
+    emit(pa);
+    emit(pb);
+    emit(b);
+  }
+}
+
+void DayLightingTilemap::TileBlur(const TileShadow& shadow, const Vector2D& offset, float z, double penumbra) {
+  for (const DoublePair2D& corner : shadow.pairs) DayLighting::PenumbraStrip(corner, offset, penumbra, z);
+}
+
+template <class Draw>
+void DayLightingTilemap::ForEachTileInView(LightingTilemapCollider2D& map, engine::Camera& camera, Vector2D offset,
+                                           const TileShadow& shadow, Draw draw) {
+  const auto view = Lighting2DRender::GetSize(&camera);
+  const engine::Vector2 cell = CellSize(map);
+  if (!view || cell.x == 0) return;
+  const engine::Vector3 t = map.transform()->position();
+  // Cell (x, y) has its corner at base + (x, y) × cell in the camera's frame.
+  const Vector2D base(offset.x + t.x + map.area.position.x * static_cast<double>(cell.x),
+                      offset.y + t.y + map.area.position.y * static_cast<double>(cell.y));
+  // A tile's shadow stays within the hull's bounds around its corner, plus the soft edge.
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  for (const auto& p : shadow.outline->pointsList) {
+    minX = std::min(minX, p->x), maxX = std::max(maxX, p->x);
+    minY = std::min(minY, p->y), maxY = std::max(maxY, p->y);
+  }
+  const double margin = Lighting2D::dayLightingSettings.sunPenumbra;
+  auto range = [](double viewHalf, double lo, double hi, double origin, double size, std::int64_t count) {
+    // Cells whose [origin + i size + lo, origin + i size + hi] meets [-viewHalf, viewHalf].
+    double first = (-viewHalf - hi - origin) / size, last = (viewHalf - lo - origin) / size;
+    if (size < 0) std::swap(first, last);
+    const auto from = static_cast<std::int64_t>(std::max(0.0, std::floor(first)));
+    const auto to = static_cast<std::int64_t>(std::min(static_cast<double>(count - 1), std::ceil(last)));
+    return std::pair{from, to};
+  };
+  const auto [x0, x1] = range(view->x, minX - margin, maxX + margin, base.x, cell.x, map.map->width());
+  const auto [y0, y1] = range(view->y, minY - margin, maxY + margin, base.y, cell.y, map.map->height());
+  for (std::int64_t y = y0; y <= y1; ++y)
+    for (std::int64_t x = x0; x <= x1; ++x)
+      if (map.map->Get(x, y)) draw(Vector2D(base.x + x * static_cast<double>(cell.x), base.y + y * static_cast<double>(cell.y)));
+}
+
+void DayLightingTilemap::Shadow(engine::Camera* camera, Vector2D offset, float z) {
+  if (!camera) return;
+  const float direction = LightingManager2D::GetSunDirection();
+  const double penumbra = Lighting2D::dayLightingSettings.sunPenumbra;
+  const auto& maps = LightingTilemapCollider2D::GetList();
+  if (std::none_of(maps.begin(), maps.end(), [](const LightingTilemapCollider2D* m) { return CastsDayShadow(*m); }))
+    return;
+  if (!DayLighting::BeginShadowBatch()) return;  // no shadow-blur material
+  GL::Color(engine::Color{0, 0, 0, 1});
+  for (LightingTilemapCollider2D* map : maps) {
+    if (!CastsDayShadow(*map)) continue;
+    const engine::Vector2 cell = CellSize(*map);
+    if (cell.x == 0) {
+      map->WarnScaleOnce();
+      continue;
+    }
+    const TileShadow& shadow = GetTileShadow(cell, ClampedHeight(map->height), direction);
+    ForEachTileInView(*map, *camera, offset, shadow, [&](const Vector2D& at) { TileFill(shadow, at, z); });
+  }
+  GL::Color(engine::Color{1, 1, 1, 1});
+  for (LightingTilemapCollider2D* map : maps) {
+    const engine::Vector2 cell = CellSize(*map);
+    if (!CastsDayShadow(*map) || cell.x == 0) continue;
+    const TileShadow& shadow = GetTileShadow(cell, ClampedHeight(map->height), direction);
+    ForEachTileInView(*map, *camera, offset, shadow, [&](const Vector2D& at) { TileBlur(shadow, at, z, penumbra); });
+  }
+  DayLighting::EndShadowBatch();
+}

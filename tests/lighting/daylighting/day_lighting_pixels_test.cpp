@@ -1,0 +1,74 @@
+// Day shadows in the light map, rendered on the headless context.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/render_texture.h"
+#include "lighting/buffer/lighting_main_buffer_2d.h"
+#include "lighting/source/light_fixture.h"
+#include "day_lighting_fixture.h"
+
+namespace day_test {
+namespace {
+
+// The camera sees y from -5 to 5 on 48 rows (and x over 64 columns) with the light map at
+// screen resolution; the darkness is white, so what the sun shadows shows black.
+class DayLightingPixels : public light_test::LightTest {
+ protected:
+  void SetUp() override {
+    LightTest::SetUp();
+    DaySettings();
+    Lighting2D::commonSettings.darknessColor = {1, 1, 1, 1};
+    camera = DayCamera();
+    LightingManager2D::Get();
+  }
+  void TearDown() override {
+    DayLightingShadowShape::Clear();
+    LightTest::TearDown();
+  }
+
+  // The light map's red level at a world point.
+  int At(float x, float y) {
+    const LightingMainBuffer2D* main = LightingMainBuffer2D::Get(camera);
+    if (!main || !main->renderTexture) return -1;
+    const auto& texture = *main->renderTexture;
+    const int column = static_cast<int>((x + 5.0f * texture.width() / texture.height()) / 10 * texture.height());
+    const int row = static_cast<int>((y + 5) / 10 * texture.height());
+    if (colors.empty()) colors = main->renderTexture->ReadColors();
+    return static_cast<int>(std::lround(colors[row * texture.width() + column].r * 255));
+  }
+
+  // On this context the first light maps of a new world come out unrendered in some runs (with
+  // or without a day pass); by the fourth frame they always show.
+  static constexpr int kFrames = 5;
+  engine::Camera* camera = nullptr;
+  std::vector<engine::Color> colors;
+};
+
+TEST_F(DayLightingPixels, TheSunAtMinus90AndHeight2ShadowsYFromMinus2_5To0_5) {
+  DayCaster(OutlinedSprite());
+  RunFrames(kFrames);
+  for (float y : {-2.3f, -1.0f, 0.0f, 0.3f}) EXPECT_LE(At(0, y), 8) << y;
+  for (float y : {-2.8f, 0.8f}) EXPECT_GE(At(0, y), 247) << y;
+  for (float x : {-0.8f, 0.8f}) EXPECT_GE(At(x, -1), 247) << x;
+}
+
+TEST_F(DayLightingPixels, DarknessOneHalfLiftsTheShadowToHalfAndLeavesTheLightAlone) {
+  Lighting2D::dayLightingSettings.shadowDarkness = 0.5f;
+  DayCaster(OutlinedSprite());
+  RunFrames(kFrames);
+  EXPECT_NEAR(At(0, -1), 128, 3);
+  EXPECT_GE(At(2, -1), 247);
+}
+
+TEST_F(DayLightingPixels, ADayMaskKeepsTheObjectOutOfItsOwnShadow) {
+  LightingCollider2D* id = DayCaster(OutlinedSprite());
+  id->generateDayMask = true;
+  id->shape.maskType = MaskType::Sprite;
+  RunFrames(kFrames);
+  EXPECT_GE(At(0, 0), 247);   // under the sprite
+  EXPECT_LE(At(0, -1.5f), 8);  // the shadow beyond it
+}
+
+}  // namespace
+}  // namespace day_test
