@@ -27,6 +27,8 @@
 #include "engine/input/input_script.h"
 #include "engine/physics/physics2d.h"
 #include "engine/audio/audio_system.h"
+#include "lighting/settings/lighting2d.h"
+#include "lighting/settings/lighting2d_settings_profile.h"
 #include "engine/ui/ui_system.h"
 #include "options.h"
 
@@ -81,6 +83,23 @@ bool CheckMap(const Options& o) {
     return false;
   }
   SetShowcaseMap(file);
+  return true;
+}
+
+// The lighting profile asked for becomes the one every lighting manager applies. The name
+// names a profile of the assets' Profiles folder and nothing outside it; an unknown one is
+// refused with one clear line (false).
+bool ChooseLightingProfile(const Options& o) {
+  if (o.lightingProfile.empty()) return true;
+  const std::string& name = o.lightingProfile;
+  const bool plain = name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
+  auto profile = plain ? Lighting2DSettingsProfile::Load("Profiles/" + name) : nullptr;
+  if (!profile) {
+    std::fprintf(stderr, "shadeball: unknown lighting profile '%s' (the profiles are in %s)\n", name.c_str(),
+                 (engine::Resources::root() / "Profiles").string().c_str());
+    return false;
+  }
+  Lighting2D::profile = std::move(profile);
   return true;
 }
 
@@ -141,6 +160,7 @@ int main(int argc, char** argv) {
   }
   Configure(*options, argv[0]);
   if (!CheckAssets()) return 1;
+  if (!ChooseLightingProfile(*options)) return 2;
   engine::Physics2D::Install();
   engine::Input::Install();
   InstallGameInput();

@@ -45,7 +45,9 @@ const char* UsageText() {
          "  --screenshot FILE    write the last frame as a PNG at exit\n"
          "  --input FILE         play the input script FILE (format in the README)\n"
          "  --map FILE           with --scene Showcase: light the Tiled map FILE (.tmx, .tmj, .json)\n"
-         "  --watch              re-read the lighting profile and the showcase map when they change\n";
+         "  --watch              re-read the lighting profile and the showcase map when they change\n"
+         "  --lighting-profile NAME  the lighting profile Profiles/NAME of the assets (default\n"
+         "                       \"Lighting Default\"; \"Lighting Sun\" plays under a sun)\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
@@ -117,6 +119,11 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       const char* v = value();
       if (!v) return std::nullopt;
       if (!ParseResolution(v, o.width, o.height)) return bad(v);
+    } else if (arg == "--lighting-profile") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      if (!*v) return bad(v);
+      o.lightingProfile = v;
     } else if (arg == "--screenshot") {
       const char* v = value();
       if (!v) return std::nullopt;

@@ -20,6 +20,7 @@ struct Options {
   int height = 720;
   std::string screenshot;          // PNG of the last frame, written at exit
   std::string inputFile;           // an input script to play (see the README)
+  std::string lightingProfile;     // a lighting profile under Profiles/ (default: "Lighting Default")
   std::string mapFile;             // a Tiled map for the Showcase scene instead of its own
   bool watch = false;              // re-read the lighting profile and the map when they change
 };

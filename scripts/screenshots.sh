@@ -2,7 +2,8 @@
 # Regenerates the README screenshots with the headless binary: the menu, a match in progress
 # after a pause and its countdown (scripts/replays/pause_resume.txt), a rally under the
 # match's lights, the same match while paused, the end screen of an unattended match, and the
-# lighting showcase (as it starts, and after a crate was pushed, with the lighting counters).
+# lighting showcase (as it starts, and after a crate was pushed, with the lighting counters), and
+# the rally again under the "Lighting Sun" profile.
 # Usage: scripts/screenshots.sh [preset]   (default: release; the preset is built first)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,4 +25,6 @@ run --frames 240 --input scripts/replays/pause_resume.txt --screenshot "$out/pau
 run --scene InGame --mode single --frames 1500 --screenshot "$out/end.png"
 run --scene Showcase --frames 300 --screenshot "$out/showcase.png"
 run --scene Showcase --input scripts/replays/showcase_push.txt --frames 230 --screenshot "$out/showcase_counters.png"
-echo "written: $out/menu.png $out/match.png $out/lights.png $out/pause.png $out/end.png $out/showcase.png $out/showcase_counters.png"
+run --scene InGame --mode single --input scripts/replays/rally.txt --frames 268 --lighting-profile "Lighting Sun" \
+  --screenshot "$out/sun.png"
+echo "written: $out/menu.png $out/match.png $out/lights.png $out/pause.png $out/end.png $out/showcase.png $out/showcase_counters.png $out/sun.png"

@@ -79,4 +79,9 @@ void BuildInGameLights(GameObject* field, GameObject* ball, GameObject* paddle1,
   AddSparks(paddle2, kPlayer2SparkColor);
 }
 
-void AddLightBlocker(GameObject* go) { go->AddComponent<LightingCollider2D>(); }
+void AddLightBlocker(GameObject* go, bool dayShadow) {
+  auto* blocker = go->AddComponent<LightingCollider2D>();
+  blocker->dayHeight = dayShadow;
+  blocker->generateDayMask = dayShadow;
+  blocker->height = 1;
+}

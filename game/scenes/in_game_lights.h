@@ -11,5 +11,7 @@ void BuildInGameLights(engine::GameObject* field, engine::GameObject* ball, engi
                        engine::GameObject* paddle2);
 
 // Makes an object with a 2D collider cast soft shadows into the lights; its own sprite (if it has
-// one on the same object) is its mask, so it stays lit where its shadow starts.
-void AddLightBlocker(engine::GameObject* go);
+// one on the same object) is its mask, so it stays lit where its shadow starts. With dayShadow
+// its sprite also casts a sun shadow one unit long when the lighting profile draws day shadows,
+// and masks itself out of it.
+void AddLightBlocker(engine::GameObject* go, bool dayShadow = false);

@@ -124,7 +124,7 @@ GameObject* BuildBall(GameObject* field) {
   auto* circle = go->AddComponent<engine::CircleCollider2D>();
   circle->SetRadius(kBallRadius);
   circle->SetSharedMaterial(kBouncy);
-  AddLightBlocker(go);
+  AddLightBlocker(go, true);
   return go;
 }
 
@@ -137,7 +137,7 @@ GameObject* BuildPaddle(GameObject* field, bool isPlayer1, GameObject* ball) {
   auto* capsule = go->AddComponent<engine::CapsuleCollider2D>();
   capsule->SetSize(kPaddleSize);
   capsule->SetSharedMaterial(kBouncy);
-  AddLightBlocker(go);
+  AddLightBlocker(go, true);
   auto* paddle = go->AddComponent<Paddle>();
   paddle->isPlayer1 = isPlayer1;
   paddle->speed = kPlayerPaddleSpeed;  // the computer paddle sets its own at start

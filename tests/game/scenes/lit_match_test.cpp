@@ -13,6 +13,7 @@
 #include "lighting/pipeline/lighting_mesh_renderer.h"
 #include "lighting/sprite/lighting_sprite_renderer_2d.h"
 #include "lighting/collider/lighting_collider_2d.h"
+#include "lighting/debug/lighting_debug.h"
 #include "lighting/manager/lighting_manager_2d.h"
 #include "lighting/settings/lighting2d.h"
 #include "lighting/source/lighting_source_2d.h"
@@ -91,6 +92,36 @@ TEST_F(LitMatchTest, ALightWithoutAMovingCasterInReachIsNotRedrawn) {
   EXPECT_EQ(idle->redrawsWithoutMovingCaster, 0);
   // The ball's own light goes with it and is drawn whenever it moves.
   EXPECT_LT(idle->redraws * 3, probes.at("Ball")->redraws) << idle->redraws;
+}
+
+// The day pass draws nothing from the game's seeded generator: with a sun that turns every
+// frame (a new hull for the ball and each paddle in every frame) a seeded match plays exactly
+// as it does without the day pass.
+TEST_F(LitMatchTest, ASeededMatchPlaysTheSameWithTheDayPassOnAndOff) {
+  int hulls = 0;
+  auto play = [&](bool day) {
+    Lighting2D::dayLightingSettings.drawDayShadows = day;
+    engine::Random::InitState(5);
+    Load(GameMode::SINGLEPLAYER);
+    std::vector<float> trace;
+    for (int frame = 0; frame < 300; ++frame) {
+      Lighting2D::dayLightingSettings.sunDirection = -90.0f + frame;
+      RunFrames(1);
+      hulls += LightingDebug::ConvexHullGenerations;  // counted per frame
+      if (frame % 20 == 0) {
+        const engine::Vector3 p = ball()->transform()->position();
+        trace.insert(trace.end(), {p.x, p.y, static_cast<float>(manager->player1Score), static_cast<float>(manager->player2Score)});
+      }
+    }
+    return trace;
+  };
+  const std::vector<float> without = play(false);
+  // A fresh world for the second match, as for a test of its own.
+  TearDown();
+  SetUp();
+  const std::vector<float> with = play(true);
+  EXPECT_GE(hulls, 3 * 250) << "the sun turned the shadows";
+  EXPECT_EQ(with, without);
 }
 
 }  // namespace
