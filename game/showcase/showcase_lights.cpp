@@ -8,6 +8,7 @@
 #include "game/gameplay/light_flicker.h"
 #include "game/showcase/light_wander.h"
 #include "game/showcase/spin.h"
+#include "game/showcase/sun_through_window.h"
 #include "lighting/source/lighting_source_2d.h"
 #include "lighting/sprite/lighting_sprite_renderer_2d.h"
 
@@ -30,7 +31,7 @@ struct LightLook {
 constexpr LightLook kTorch{"Torch Light", 5.5f, {0.5f, 0.3f, 0.12f, 1}, LightingSourceTextureSize::px256, 0.12f, false};
 constexpr LightLook kBrazier{"Brazier Light", 6.0f, {0.55f, 0.26f, 0.08f, 1}, LightingSourceTextureSize::px256, 0.15f, true};
 constexpr LightLook kCandles{"Candle Light", 2.6f, {0.45f, 0.34f, 0.16f, 1}, LightingSourceTextureSize::px128, 0.08f, false};
-constexpr LightLook kSun{"Sun Light", 16.0f, {0.6f, 0.56f, 0.42f, 1}, LightingSourceTextureSize::px512, 0, false};
+constexpr LightLook kSun{"Sun Light", 20.0f, {0.9f, 0.85f, 0.65f, 1}, LightingSourceTextureSize::px512, 0, false};
 constexpr LightLook kWisp{"Wandering Light", 5.0f, {0.16f, 0.26f, 0.5f, 1}, LightingSourceTextureSize::px256, 0, false};
 // How far outside a window the sun stands: far enough for its beam to fall in nearly parallel.
 constexpr float kSunDistance = 3.0f;
@@ -81,7 +82,7 @@ const LightLook& LookOf(LightSpot::Kind kind) {
   }
 }
 
-// Windows side by side share one sun, outside their middle.
+// Windows side by side share one sun, outside their middle where the day's sun direction says.
 void AddSuns(GameObject* parent, const std::vector<LightSpot>& spots) {
   std::vector<bool> used(spots.size());
   for (std::size_t i = 0; i < spots.size(); ++i) {
@@ -96,8 +97,12 @@ void AddSuns(GameObject* parent, const std::vector<LightSpot>& spots) {
       sum = {sum.x + s.position.x, sum.y + s.position.y};
       ++count;
     }
-    const Vector2 in = spots[i].inward;
-    AddLight(parent, kSun, {sum.x / count - in.x * kSunDistance, sum.y / count - in.y * kSunDistance}, 0);
+    const Vector2 window{sum.x / count, sum.y / count};
+    LightingSource2D* sun = AddLight(parent, kSun, window, 0);
+    auto* place = sun->gameObject()->AddComponent<SunThroughWindow>();
+    place->window = window;
+    place->inward = spots[i].inward;
+    place->distance = kSunDistance;
   }
 }
 

@@ -23,6 +23,7 @@
 #include "game/services/live_reload.h"
 #include "game/showcase/showcase_look.h"
 #include "game/showcase/showcase_map.h"
+#include "game/showcase/sun_through_window.h"
 #include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/manager/lighting_manager_2d.h"
 #include "lighting/settings/lighting2d.h"
@@ -121,6 +122,23 @@ TEST_F(ShowcaseTest, TheDungeonIsLitWhereItsTilesAsk) {
   // The whole dungeon (21 × 12 cells) is in view.
   EXPECT_GE(Camera()->orthographicSize, 6.0f);
   EXPECT_GE(Camera()->orthographicSize * Camera()->aspect(), 10.5f);
+}
+
+// The sun stands against the way the day shadows fall, outside the window; never inside the map.
+TEST(SunThroughWindowTest, StandsWhereTheDayShadowsSayUnlessThatIsInside) {
+  SunThroughWindow sun;
+  sun.window = {5, 11.5f};
+  sun.inward = {0, -1};
+  sun.distance = 3;
+  struct Case {
+    float degrees;
+    Vector2 expected;
+  } cases[] = {{-90, {5, 14.5f}}, {-60, {5 - 1.5f, 11.5f + 2.598076f}}, {0, {5, 14.5f}}, {90, {5, 14.5f}}};
+  for (const Case& c : cases) {
+    const Vector2 at = sun.SunPosition(c.degrees);
+    EXPECT_NEAR(at.x, c.expected.x, 1e-4f) << c.degrees;
+    EXPECT_NEAR(at.y, c.expected.y, 1e-4f) << c.degrees;
+  }
 }
 
 TEST_F(ShowcaseTest, ItsLookLastsWhileItRunsAndTheRunsComesBackAfter) {
