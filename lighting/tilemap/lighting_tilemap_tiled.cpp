@@ -80,7 +80,9 @@ LightingTilemapCollider2D* LightingTilemapTiled::AddMap(engine::Tilemap& tilemap
   id->colliderType = settings.colliderType;
   id->maskType = settings.maskType;
   id->maskMode = settings.maskMode;
-  id->Initialize();  // it was read as a rectangle map when it was enabled
+  // It was read as a rectangle map when it was enabled: that reading goes.
+  id->map.reset();
+  id->Initialize();
   return id;
 }
 

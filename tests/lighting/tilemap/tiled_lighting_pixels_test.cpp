@@ -193,6 +193,7 @@ TEST_F(TiledLightingPixels, AnIsometricMapsShadowsAndMasksLieOnItsTiles) {
   ASSERT_EQ(lit[0]->mapType, Map::MapType::TilemapIsometric);
   ASSERT_TRUE(lit[0]->isometricMap);
   ASSERT_EQ(lit[0]->isometricMap->mapTiles.size(), 2u);
+  EXPECT_FALSE(lit[0]->map) << "no rectangle cells kept for it";
   const engine::Tilemap& tilemap = *build.tilemaps[0];
   const Vector3Int solid = engine::tiled::TiledTilemapBuilder::EngineCell(map, 0, 0);
   const Vector3Int half = engine::tiled::TiledTilemapBuilder::EngineCell(map, 2, 2);
