@@ -100,6 +100,19 @@ TEST_F(LiveReloadTest, WatchesTheProfileInUseWhenTheSceneChoseItsOwn) {
   EXPECT_FLOAT_EQ(Darkness(), 0.5f);
 }
 
+// As --lighting-profile leaves it: another profile of the folder in force for the whole run.
+TEST_F(LiveReloadTest, WatchesTheProfileChosenForTheRun) {
+  WriteProfile("Run Look", 0.3f);
+  Lighting2D::profile = Lighting2DSettingsProfile::Load("Profiles/Run Look");
+  Lighting2D::UpdateByProfile(Lighting2D::profile.get());
+  LiveReload::Install();
+  RunFrames(3);
+  WriteProfile("Lighting Default", 0.8f);
+  WriteProfile("Run Look", 0.45f);
+  RunFrames(kTwoSeconds);
+  EXPECT_FLOAT_EQ(Darkness(), 0.45f);
+}
+
 TEST_F(LiveReloadTest, AWatchedFileReloadsWhileItsOwnerLives) {
   const auto file = dataDir / "watched.txt";
   WriteFile(file, "a");
