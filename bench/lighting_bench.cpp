@@ -9,6 +9,8 @@
 //   lighting_bench --quick         scenes M and S at 8 lights and 100 casters
 //   lighting_bench --scene M --lights 8 --casters 100   one configuration (0 casters allowed)
 //   --frames N (300), --warmup N (30), --png FILE (the last frame of the last configuration)
+//   --fill                         instead of timing, the fragments and draws per frame of each
+//                                  kind of pass (fill_counter.h): exact on a loaded machine
 // Lights use the shipped lighting profile; their buffers are 512 pixels square (see below).
 #include <epoxy/gl.h>
 
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "fill_counter.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
@@ -154,10 +157,20 @@ void Frame(Scene& scene, char kind, int frame) {
   glReadPixels(kWidth / 2, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
-void Run(const Config& config, int warmup, int frames, const char* png) {
+void Run(const Config& config, int warmup, int frames, const char* png, bool fill) {
   Scene scene = Build(config);
   int frame = 0;
   for (; frame < warmup; ++frame) Frame(scene, config.scene, frame);
+  if (fill) {
+    std::printf("%c,%d,%d\n", config.scene, config.lights, config.casters);
+    bench::FillCounter::Install();
+    bench::FillCounter::Reset();
+    for (int i = 0; i < frames; ++i, ++frame) Frame(scene, config.scene, frame);
+    bench::FillCounter::Print(frames);
+    bench::FillCounter::Uninstall();
+    if (png && !engine::ScreenCapture::SaveScreenshot(png)) std::fprintf(stderr, "could not write %s\n", png);
+    return;
+  }
   std::vector<double> ms;
   ms.reserve(frames);
   const long long allocationsBefore = bench::allocations.load();
@@ -187,7 +200,7 @@ std::vector<Config> Sweeps() {
 int Usage() {
   std::fprintf(stderr,
                "usage: lighting_bench [--quick] [--scene S|M --lights N --casters M] [--frames N] [--warmup N] "
-               "[--png FILE]\n");
+               "[--png FILE] [--fill]\n");
   return 2;
 }
 
@@ -199,6 +212,7 @@ int main(int argc, char** argv) {
   bool single = false;
   int frames = 300, warmup = 30;
   const char* png = nullptr;
+  bool fill = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -218,6 +232,8 @@ int main(int argc, char** argv) {
       if (arg == "--casters") one.casters = static_cast<int>(value), single = true;
       if (arg == "--frames") frames = static_cast<int>(value);
       if (arg == "--warmup") warmup = static_cast<int>(value);
+    } else if (arg == "--fill") {
+      fill = true;
     } else if (arg == "--png" && hasValue) {
       png = argv[++i];
     } else {
@@ -235,9 +251,9 @@ int main(int argc, char** argv) {
   engine::Time::UseFixedFrameTime(1.0 / 60);
   engine::Graphics::Install();
   LightingDebug::Install();
-  std::printf("scene,lights,casters,ms_median,ms_min,allocs_per_frame\n");
+  if (!fill) std::printf("scene,lights,casters,ms_median,ms_min,allocs_per_frame\n");
   for (std::size_t i = 0; i < configs.size(); ++i)
-    Run(configs[i], warmup, frames, i + 1 == configs.size() ? png : nullptr);
+    Run(configs[i], warmup, frames, i + 1 == configs.size() ? png : nullptr, fill);
   engine::World::Clear();
   return 0;
 }

@@ -84,6 +84,7 @@ void Texture2D::Resize(int width, int height) {
   height_ = CheckedSide(height, "Texture2D");
   pixels_.assign(static_cast<std::size_t>(width_) * height_, Color32{0, 0, 0, 0});
   uploadPending_ = true;
+  ++pictureVersion_;
 }
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
@@ -165,6 +166,7 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
 
 void Texture2D::Apply() {
   uploadPending_ = true;
+  ++pictureVersion_;
   nativeTexture();
 }
 
@@ -200,6 +202,7 @@ bool Texture2D::LoadImage(const std::vector<std::uint8_t>& fileBytes) {
                 static_cast<std::size_t>(w) * 4);
   stbi_image_free(data);
   uploadPending_ = true;
+  ++pictureVersion_;
   return true;
 }
 

@@ -81,6 +81,9 @@ class Texture2D : public Texture {
   void ReadPixels(const Rect& source, int destX, int destY);
   // Copies the CPU pixels to the GPU (now if a context exists, else when first drawn).
   void Apply();
+  // Moves with every Apply, Resize and LoadImage: what reads the picture can keep what it
+  // found until the number moves.
+  unsigned pictureVersion() const { return pictureVersion_; }
 
   // Decodes a PNG (or any picture stb reads) into this texture; false with an error line.
   bool LoadImage(const std::vector<std::uint8_t>& fileBytes);
@@ -95,6 +98,7 @@ class Texture2D : public Texture {
  private:
   std::vector<Color32> pixels_;
   bool uploadPending_ = true;
+  unsigned pictureVersion_ = 0;
 };
 
 // Textures by resource path without extension ("textures/white" loads "textures/white.png").

@@ -25,6 +25,8 @@ bool LightingBufferShadow::drawAbove = false;
 bool LightingBufferShadow::skipHidden = false;
 double LightingBufferShadow::visibleHalfSize = 0;
 int LightingBufferShadow::visiblePixels = 0;
+double LightingBufferShadow::darkBeyond = 0;
+bool LightingBufferShadow::clipToDark = true;
 float LightingBufferShadow::uvRectX = 0, LightingBufferShadow::uvRectY = 0;
 float LightingBufferShadow::uvRectWidth = 0, LightingBufferShadow::uvRectHeight = 0;
 
@@ -314,12 +316,60 @@ inline void Emit(float u, float v, const Vector2D& p, float z) {
   Emit(p, z);
 }
 
+// A corner of a shadow triangle while it is cut to the octagon outside which the light sprite
+// is black (LightingBufferShadow::darkBeyond).
+struct Corner {
+  Vector2D at;
+  float u = 0, v = 0;
+};
+
+// Calls emit(corner) for the vertices of the triangle, or, in a redraw with a dark octagon, for
+// the triangles of a fan covering the part of it inside the octagon (none when it lies wholly
+// outside). A triangle wholly inside is emitted as it is.
+template <class EmitCorner>
+void EmitCut(const Corner (&triangle)[3], EmitCorner&& emit) {
+  const double limit = Shadow::darkBeyond * std::sqrt(2.0);
+  auto inside = [limit](const Corner& c) { return std::fabs(c.at.x) + std::fabs(c.at.y) <= limit; };
+  if (!Shadow::skipHidden || Shadow::darkBeyond <= 0 ||
+      (inside(triangle[0]) && inside(triangle[1]) && inside(triangle[2]))) {
+    for (const Corner& c : triangle) emit(c);
+    return;
+  }
+  // Sutherland-Hodgman against the four diagonal sides; each side adds at most one corner.
+  Corner polygon[8], next[8];
+  int n = 3;
+  std::copy(std::begin(triangle), std::end(triangle), polygon);
+  for (const auto& [sx, sy] : {std::pair{1.0, 1.0}, {1.0, -1.0}, {-1.0, 1.0}, {-1.0, -1.0}}) {
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+      const Corner& p = polygon[i];
+      const Corner& q = polygon[(i + 1) % n];
+      const double dp = sx * p.at.x + sy * p.at.y - limit, dq = sx * q.at.x + sy * q.at.y - limit;
+      if (dp <= 0) next[m++] = p;
+      if ((dp <= 0) != (dq <= 0)) {
+        const double t = dp / (dp - dq);
+        Corner& c = next[m++];
+        c.at.Set(p.at.x + (q.at.x - p.at.x) * t, p.at.y + (q.at.y - p.at.y) * t);
+        c.u = static_cast<float>(p.u + (q.u - p.u) * t);
+        c.v = static_cast<float>(p.v + (q.v - p.v) * t);
+      }
+    }
+    n = m;
+    if (n < 3) return;
+    std::copy(next, next + n, polygon);
+  }
+  for (int i = 1; i + 1 < n; ++i) {
+    emit(polygon[0]);
+    emit(polygon[i]);
+    emit(polygon[i + 1]);
+  }
+}
+
 // One wedge: the end point, the outer point, the far point.
 void EmitWedge(const Vector2D& end, const Vector2D& outer, const Vector2D& far, float z) {
   const float x = Shadow::uvRectX, y = Shadow::uvRectY, right = Shadow::uvRectWidth, top = Shadow::uvRectHeight;
-  Emit(x, y, end, z);
-  Emit(right, y, outer, z);
-  Emit(x, top, far, z);
+  const Corner triangle[3] = {{end, x, y}, {outer, right, y}, {far, x, top}};
+  EmitCut(triangle, [z](const Corner& c) { Emit(c.u, c.v, c.at, z); });
 }
 
 void EmitWedges(const HiddenParts& hidden, float z) {
@@ -330,11 +380,13 @@ void EmitWedges(const HiddenParts& hidden, float z) {
 // Every fill vertex has the fill texel, set once before the fills of a polygon.
 void EmitFill(bool highQuality, float z, HeldFills& held) {
   using S = Shadow;
-  if (highQuality) {
-    for (const Vector2D* p : {&S::vC, &S::vD, &S::mA, &S::vC, &S::mA, &S::vA, &S::mA, &S::vB, &S::vD})
-      EmitFillPoint(*p, z, held);
-  } else {
-    for (const Vector2D* p : {&S::vA, &S::vB, &S::vC, &S::vB, &S::vD, &S::vC}) EmitFillPoint(*p, z, held);
+  static const Vector2D* const high[9] = {&S::vC, &S::vD, &S::mA, &S::vC, &S::mA, &S::vA, &S::mA, &S::vB, &S::vD};
+  static const Vector2D* const standard[6] = {&S::vA, &S::vB, &S::vC, &S::vB, &S::vD, &S::vC};
+  const Vector2D* const* points = highQuality ? high : standard;
+  const int count = highQuality ? 9 : 6;
+  for (int k = 0; k < count; k += 3) {
+    const Corner triangle[3] = {{*points[k]}, {*points[k + 1]}, {*points[k + 2]}};
+    EmitCut(triangle, [z, &held](const Corner& c) { EmitFillPoint(c.at, z, held); });
   }
 }
 

@@ -74,6 +74,14 @@ class LightingBufferShadow {
   static bool skipHidden;
   static double visibleHalfSize;
   static int visiblePixels;
+  // Where the light's sprite is black, multiplying it over the buffer leaves every pixel black
+  // whatever the shadows drew there. With darkBeyond > 0 (light space: the sprite is black at
+  // every point farther from the light, its texture filtering and a buffer pixel included), a
+  // light-buffer redraw cuts each shadow triangle to the octagon |x| + |y| <= darkBeyond * sqrt 2
+  // (the buffer's square cuts the rest): the fills and wedges in the buffer's corners are not
+  // drawn. 0 (none found, a turned light, or clipToDark off) draws them whole.
+  static double darkBeyond;
+  static bool clipToDark;  // on; off draws every triangle whole (comparisons)
   // Hold the fills back (HoldFills) and draw them all at once, opaque and untextured, after the
   // wedges of the section (ReleaseFills). A fill writes opaque black over whatever is there
   // and a wedge only darkens (the full-scale atlas keeps the penumbra's colour black), so a

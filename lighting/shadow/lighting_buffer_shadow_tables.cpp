@@ -1,5 +1,8 @@
 // The per-redraw tables of the shadow pass: where the fill texel and the penumbra sprite lie
 // on the atlas page, and the flags taken from the settings and the buffer's light.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
@@ -20,6 +23,50 @@ engine::Rect TextureRect(const engine::Sprite& sprite) {
   const float w = static_cast<float>(sprite.texture()->width());
   const float h = static_cast<float>(sprite.texture()->height());
   return {r.x / w, r.y / h, r.width / w, r.height / h};
+}
+
+// How far from its centre the picture can sample anything but opaque black, in halves of its
+// side (1 reaches the middle of an edge): every texel that is not opaque black, pushed out by
+// one texel on each axis for the bilinear filter. Kept per texture until its picture changes.
+double ShownRadius(const engine::Texture2D& texture) {
+  static const engine::Texture2D* last = nullptr;
+  static unsigned lastVersion = 0;
+  static double lastRadius = 0;
+  if (&texture == last && texture.pictureVersion() == lastVersion) return lastRadius;
+  const int w = texture.width(), h = texture.height();
+  const std::vector<engine::Color32>& pixels = texture.GetPixels32();
+  double radius2 = 0;
+  if (pixels.size() == static_cast<std::size_t>(w) * h) {
+    for (int y = 0; y < h; ++y) {
+      const double dy = std::fabs((y + 0.5) * 2.0 / h - 1) + 2.0 / h;
+      for (int x = 0; x < w; ++x) {
+        const engine::Color32 c = pixels[static_cast<std::size_t>(y) * w + x];
+        if (c.r == 0 && c.g == 0 && c.b == 0 && c.a == 255) continue;
+        const double dx = std::fabs((x + 0.5) * 2.0 / w - 1) + 2.0 / w;
+        radius2 = std::max(radius2, dx * dx + dy * dy);
+      }
+    }
+  } else {
+    radius2 = 1e300;  // unreadable: everything may show
+  }
+  last = &texture;
+  lastVersion = texture.pictureVersion();
+  lastRadius = std::sqrt(radius2);
+  return lastRadius;
+}
+
+// The light-space radius beyond which the buffer's light sprite is black (0: none).
+double DarkBeyond(const LightingBuffer2D& buffer, double halfSize) {
+  LightingSource2D* light = buffer.lightSource.get();
+  // Without the multiply material the sprite is not drawn and every pixel shows.
+  if (!LightingBufferShadow::clipToDark || !light || light->rotationEnabled || halfSize <= 0 ||
+      buffer.textureSize <= 0 || !LightingManager2D::Get()->materials.GetMultiply())
+    return 0;
+  const auto& sprite = light->GetSprite();
+  if (!sprite || !sprite->texture() || sprite->texture()->destroyed()) return 0;
+  const double pixel = 2 * halfSize / buffer.textureSize;
+  const double radius = ShownRadius(*sprite->texture()) * halfSize + 2 * pixel;
+  return radius < halfSize * std::sqrt(2.0) ? radius : 0;  // beyond the corners: nothing to cut
 }
 
 engine::Sprite* AtlasWhiteMask() { return LightingManager2D::Get()->materials.GetAtlasWhiteMaskSprite(); }
@@ -66,4 +113,5 @@ void LightingBufferShadow::Setup::Calculate(const LightingBuffer2D& buffer) {
   const engine::Camera* camera = buffer.bufferCamera.get();
   visibleHalfSize = camera ? camera->orthographicSize : 0;
   visiblePixels = buffer.textureSize;
+  darkBeyond = DarkBeyond(buffer, visibleHalfSize);
 }

@@ -1,0 +1,96 @@
+// A light-buffer redraw cuts its shadow triangles to the octagon outside which the light's
+// sprite is black: the buffer does not change, and fewer fragments are drawn.
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/physics/box_collider2d.h"
+#include "engine/render/render_texture.h"
+#include "lighting/collider/lighting_collider_2d.h"
+#include "lighting/shadow/lighting_buffer_shadow.h"
+#include "lighting/source/light_fixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Object;
+using light_test::LightTest;
+
+class ShadowDarkCorners : public LightTest {
+ protected:
+  void TearDown() override {
+    LightingBufferShadow::clipToDark = true;
+    LightTest::TearDown();
+  }
+
+  static void Box(engine::Vector3 position, engine::Vector2 size) {
+    GameObject* go = GameObject::Create("Box");
+    go->transform()->SetPosition(position);
+    go->AddComponent<engine::BoxCollider2D>()->SetSize(size);
+    go->AddComponent<LightingCollider2D>()->shape.maskType = MaskType::None;
+  }
+
+  struct Redraw {
+    std::vector<int> levels;
+    GLuint fragments = 0;
+    double darkBeyond = 0;
+  };
+
+  // One light's buffer after its redraw, and the fragments of the frames that drew it.
+  static Redraw Draw(bool clip) {
+    LightingBufferShadow::clipToDark = clip;
+    LightingSource2D* light = Light({0, 0, 0}, 5);
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    RunFrames(2);
+    glEndQuery(GL_SAMPLES_PASSED);
+    Redraw out;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &out.fragments);
+    glDeleteQueries(1, &query);
+    out.darkBeyond = LightingBufferShadow::darkBeyond;
+    if (light->buffer && light->buffer->renderTexture)
+      for (const engine::Color& c : light->buffer->renderTexture->ReadColors())
+        out.levels.push_back(static_cast<int>(std::lround(c.r * 255)));
+    Object::DestroyImmediate(light->gameObject());
+    return out;
+  }
+};
+
+TEST_F(ShadowDarkCorners, CutShadowsChangeNoPixelAndDrawFewerFragments) {
+  Lighting2D::lightingSourceSettings.fixedLightTextureSize = LightingSourceTextureSize::px128;
+  MainCamera();
+  // Boxes whose shadows and penumbrae run into all four corners of the buffer, and one near
+  // the light whose shadow crosses the octagon's side.
+  Box({2, 2, 0}, {0.5f, 0.5f});
+  Box({-2.5f, 2, 0}, {0.4f, 0.8f});
+  Box({-2, -2.5f, 0}, {0.6f, 0.6f});
+  Box({3, -1.5f, 0}, {0.3f, 0.3f});
+  Box({0.8f, 0, 0}, {0.2f, 0.4f});
+  Draw(true);  // the atlas and the materials are made in the first frames
+  const Redraw whole = Draw(false);
+  const Redraw cut = Draw(true);
+  EXPECT_EQ(whole.darkBeyond, 0);
+  // The default sprite is black in the buffer's corners.
+  EXPECT_GT(cut.darkBeyond, LightingBufferShadow::visibleHalfSize) << "past the circle the sprite's corners are black in";
+  EXPECT_LT(cut.darkBeyond, LightingBufferShadow::visibleHalfSize * 1.25) << "the corners are cut";
+  ASSERT_EQ(whole.levels.size(), 128u * 128u);
+  ASSERT_EQ(cut.levels.size(), whole.levels.size());
+  int worst = 0, differing = 0, dark = 0;
+  for (std::size_t i = 0; i < whole.levels.size(); ++i) {
+    worst = std::max(worst, std::abs(whole.levels[i] - cut.levels[i]));
+    differing += whole.levels[i] != cut.levels[i];
+    dark += whole.levels[i] < 8;
+  }
+  EXPECT_LE(worst, 1) << "a cut triangle showed";
+  EXPECT_LE(differing, 8) << "beyond rounding of the cut corners' texture coordinates";
+  EXPECT_GT(dark, 4000);  // the shadows and the dark corners are there
+  // The whole frames are counted (light map and composite included): the corners' shadows
+  // are some thousands of the buffer's 16384 pixels.
+  EXPECT_LT(cut.fragments + 1000, whole.fragments) << cut.fragments << " of " << whole.fragments;
+}
+
+}  // namespace
