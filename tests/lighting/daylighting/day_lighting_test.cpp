@@ -9,6 +9,8 @@
 #include "engine/core/random.h"
 #include "engine/render/gl.h"
 #include "engine/render/material.h"
+#include "lighting/atlas/sprite_atlas_manager.h"
+#include "lighting/settings/lighting2d_settings_profile.h"
 #include "lighting/daylighting/day_lighting.h"
 #include "lighting/daylighting/day_lighting_collider.h"
 #include "lighting/debug/lighting_debug.h"
@@ -203,6 +205,33 @@ TEST_F(DayLightingTest, DarknessAddsGreyOverTheViewOnlyWhenItLiftsSomething) {
     EXPECT_EQ(batch.vertices.size(), 4u);
     EXPECT_EQ(batch.material->GetColor("_TintColor"), engine::Color(0.5f, 0.5f, 0.5f, 1 - c.darkness));
   }
+}
+
+// With the atlas, day masks come from its white copies in one batch; a sprite whose copy is not
+// made yet waits for a later frame.
+TEST_F(DayLightingTest, AtlasDayMasksWaitForTheirCopyThenShareOneBatch) {
+  auto profile = std::make_shared<Lighting2DSettingsProfile>();
+  profile->atlasSettings.lightingSpriteAtlas = true;
+  Lighting2D::profile = profile;
+  Lighting2D::atlasSettings.lightingSpriteAtlas = true;
+  SpriteAtlasManager::Initialize();
+  ASSERT_NE(SpriteAtlasManager::atlasPage, nullptr);
+  for (float x : {-1.0f, 1.0f}) {
+    LightingCollider2D* id = DayCaster(OutlinedSprite(), {x, 2, 0});
+    id->dayHeight = false;
+    id->generateDayMask = true;
+    id->shape.maskType = MaskType::Sprite;
+  }
+  EXPECT_TRUE(DrawDay().empty());
+  SpriteAtlasManager::Update();  // the atlas serves the requests
+  GLRecorder recorder;
+  DayLighting::Draw(camera, Vector2D(0, 0), 0.5f);
+  ASSERT_EQ(recorder.batches().size(), 1u);
+  EXPECT_EQ(recorder.batches()[0].material, manager->materials.GetAtlasMaterial());
+  ASSERT_EQ(recorder.batches()[0].vertices.size(), 12u);
+  for (const auto& v : recorder.batches()[0].vertices) EXPECT_EQ(v.color, engine::Color(1, 1, 1, 1));
+  Lighting2D::ResetToDefaults();
+  SpriteAtlasManager::Initialize();
 }
 
 // The hull draws from a generator of its own: day shadows made between two draws of the game's
