@@ -38,9 +38,10 @@ class DayLightingPixels : public light_test::LightTest {
     return static_cast<int>(std::lround(colors[row * texture.width() + column].r * 255));
   }
 
-  // On this context the first light maps of a new world come out unrendered in some runs (with
-  // or without a day pass); by the fourth frame they always show.
-  static constexpr int kFrames = 5;
+  // On this context the first frames of a new process do not always show in the light map (with
+  // or without a day pass: in some runs the map stays unrendered for three frames, or a frame's
+  // last quad is missing); twelve frames showed the settled map in every run tried.
+  static constexpr int kFrames = 12;
   engine::Camera* camera = nullptr;
   std::vector<engine::Color> colors;
 };
