@@ -114,9 +114,7 @@ std::vector<Color> RenderTexture::ReadColors() {
   std::vector<Color> out(static_cast<std::size_t>(width_) * height_);
   unsigned fbo = framebuffer();
   if (!fbo) return out;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_FLOAT, out.data());
+  ScreenBuffer::ReadBlock(fbo, 0, 0, width_, height_, GL_FLOAT, out.data());
   ScreenBuffer::BindTarget(active());
   return out;
 }

@@ -126,12 +126,20 @@ std::shared_ptr<Texture2D> ScreenBuffer::ReadPixels() {
   if (!fbo) return nullptr;
   auto out = std::make_shared<Texture2D>(image.width, image.height);
   std::vector<Color32> pixels(static_cast<std::size_t>(image.width) * image.height);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  ReadBlock(fbo, 0, 0, image.width, image.height, GL_UNSIGNED_BYTE, pixels.data());
   out->SetPixels32(pixels);
   BindTarget(RenderTexture::active());
   return out;
+}
+
+void ScreenBuffer::ReadBlock(unsigned framebuffer, int x, int y, int width, int height, unsigned type, void* out) {
+  // llvmpipe's glReadPixels does not wait for a target that is no longer bound for drawing
+  // while its rasterizer threads still fill it: without the finish a read-back may show the
+  // target half drawn (cleared only, or missing its last quads).
+  glFinish();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, width, height, GL_RGBA, type, out);
 }
 
 void ScreenBuffer::BeginFrame() { clearPending = true; }

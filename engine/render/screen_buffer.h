@@ -17,6 +17,10 @@ class ScreenBuffer {
   static unsigned framebuffer();
   // A CPU copy of the screen image as it is now (none without a context).
   static std::shared_ptr<Texture2D> ReadPixels();
+  // Copies the block (x, y, width, height) of `framebuffer` into `out` as RGBA of `type`
+  // (GL_UNSIGNED_BYTE or GL_FLOAT), once everything drawn so far has finished. Leaves the read
+  // framebuffer bound: the caller binds its target again.
+  static void ReadBlock(unsigned framebuffer, int x, int y, int width, int height, unsigned type, void* out);
   // Copies the image into the window and swaps (windowed); nothing when headless.
   static void Present();
 

@@ -157,9 +157,8 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
   destY += y0 - y;
   static std::vector<Color32> block;
   block.resize(static_cast<std::size_t>(x1 - x0) * (y1 - y0));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, target ? target->framebuffer() : ScreenBuffer::framebuffer());
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
+  ScreenBuffer::ReadBlock(target ? target->framebuffer() : ScreenBuffer::framebuffer(), x0, y0, x1 - x0, y1 - y0,
+                          GL_UNSIGNED_BYTE, block.data());
   SetPixels32(destX, destY, x1 - x0, y1 - y0, block.data());
   ScreenBuffer::BindTarget(target);
 }

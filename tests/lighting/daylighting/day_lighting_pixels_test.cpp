@@ -38,10 +38,8 @@ class DayLightingPixels : public light_test::LightTest {
     return static_cast<int>(std::lround(colors[row * texture.width() + column].r * 255));
   }
 
-  // On this context the first frames of a new process do not always show in the light map (with
-  // or without a day pass: in some runs the map stays unrendered for three frames, or a frame's
-  // last quad is missing); twelve frames showed the settled map in every run tried.
-  static constexpr int kFrames = 12;
+  // From the second frame on the light map shows the scene.
+  static constexpr int kFrames = 2;
   engine::Camera* camera = nullptr;
   std::vector<engine::Color> colors;
 };
