@@ -29,10 +29,7 @@ bool BuildScene(benchmark::State& state) {
   Lighting2D::ResetToDefaults();
   Lighting2D::commonSettings.drawAdditiveLights = true;
   LightingManager2D::initialized = true;  // the settings above, not the shipped profile
-  auto* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->tag = "MainCamera";
-  cameraObject->transform()->SetPosition({0, 0, -10});
-  cameraObject->AddComponent<Camera>()->orthographicSize = 5.4f;
+  bench::MainCamera(0, 0, 5.4f);
   LightingManager2D::Get();
   return true;
 }

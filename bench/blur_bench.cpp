@@ -64,10 +64,7 @@ bool BuildScene(benchmark::State& state, bool atlas) {
     profile->atlasSettings.spriteAtlasSize = SpriteAtlasSize::px1024;
     Lighting2D::profile = profile;
   }
-  auto* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->tag = "MainCamera";
-  cameraObject->transform()->SetPosition({0, 0, -10});
-  cameraObject->AddComponent<Camera>()->orthographicSize = 3.6f;
+  bench::MainCamera(0, 0, 3.6f);
   auto texture = std::make_shared<Texture2D>(1280, 720);
   texture->SetPixels32(std::vector<Color32>(1280 * 720, Color32{180, 150, 120, 255}));
   texture->Apply();

@@ -55,10 +55,7 @@ std::vector<LightingCollider2D*> BuildScene(benchmark::State& state) {
   DayLightingShadowShape::Clear();
   DayLightingTilemap::Clear();
 
-  auto* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->tag = "MainCamera";
-  cameraObject->transform()->SetPosition({0, 0, -10});
-  cameraObject->AddComponent<Camera>()->orthographicSize = 9;
+  bench::MainCamera(0, 0, 9);
 
   const auto sprite = CasterSprite();
   for (int i = 0; i < 50; ++i) {

@@ -4,9 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/debug.h"
+#include "engine/core/game_object.h"
 #include "engine/core/resources.h"
 #include "engine/core/time.h"
 #include "engine/platform/graphics_device.h"
+#include "engine/render/camera.h"
 
 namespace bench {
 
@@ -20,6 +22,16 @@ inline bool StartHeadless(benchmark::State& state, int width, int height) {
   engine::Resources::SetRoot(SHADEBALL_ASSETS_DIR);
   engine::Time::UseFixedFrameTime(1.0 / 60);
   return true;
+}
+
+// The scene's "MainCamera", looking at (x, y) with `halfHeight` world units above and below.
+inline engine::Camera* MainCamera(float x, float y, float halfHeight) {
+  auto* object = engine::GameObject::Create("Main Camera");
+  object->tag = "MainCamera";
+  object->transform()->SetPosition({x, y, -10});
+  auto* camera = object->AddComponent<engine::Camera>();
+  camera->orthographicSize = halfHeight;
+  return camera;
 }
 
 }  // namespace bench

@@ -36,10 +36,7 @@ bool BuildScene(benchmark::State& state) {
   Lighting2D::ResetToDefaults();
   LightingManager2D::initialized = true;  // the settings below, not the shipped profile
 
-  auto* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->tag = "MainCamera";
-  cameraObject->transform()->SetPosition({0, 0, -10});
-  cameraObject->AddComponent<Camera>()->orthographicSize = 3.6f;
+  bench::MainCamera(0, 0, 3.6f);
   auto texture = std::make_shared<Texture2D>(1280, 720);
   std::vector<Color32> pixels(1280 * 720, Color32{180, 150, 120, 255});
   texture->SetPixels32(pixels);

@@ -37,10 +37,7 @@ long long Redraws() {
 void MatchLightsFrame(benchmark::State& state) {
   if (!bench::StartHeadless(state, 1280, 720)) return;
   engine::Graphics::Install();
-  engine::GameObject* camera = engine::GameObject::Create("Main Camera");
-  camera->tag = "MainCamera";
-  camera->transform()->SetPosition({0, 0, -10});
-  camera->AddComponent<engine::Camera>()->orthographicSize = 5.4f;
+  bench::MainCamera(0, 0, 5.4f);
   engine::GameObject* field = engine::GameObject::Create("Field");
   engine::GameObject* ball = engine::GameObject::Create("Ball");
   engine::GameObject* paddle1 = engine::GameObject::Create("Paddle Player 1");

@@ -37,10 +37,7 @@ void ScriptablePipelineFrame(benchmark::State& state) {
   Lighting2D::ResetToDefaults();
   Lighting2D::renderingPipeline = state.range(1) ? RenderingPipeline::Scriptable : RenderingPipeline::Standard;
   LightingManager2D::initialized = true;  // the settings above, not the shipped profile
-  auto* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->tag = "MainCamera";
-  cameraObject->transform()->SetPosition({20, 11.25f, -10});
-  cameraObject->AddComponent<Camera>()->orthographicSize = 11.25f;
+  bench::MainCamera(20, 11.25f, 11.25f);
   LightingManager2D::Get();
   for (int i = 0; i < kLights; ++i) {
     GameObject* go = GameObject::Create("Light");

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "allocation_counter.h"
+#include "headless_start.h"
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/resources.h"
@@ -91,10 +92,7 @@ void BufferRedraw100Boxes(benchmark::State& state) {
   engine::Resources::SetRoot(SHADEBALL_ASSETS_DIR);
   engine::World::Clear();
   Lighting2D::ResetToDefaults();
-  auto* cameraObject = engine::GameObject::Create("Main Camera");
-  cameraObject->tag = "MainCamera";
-  cameraObject->transform()->SetPosition({20, 11.25f, -10});
-  cameraObject->AddComponent<engine::Camera>()->orthographicSize = 11.25f;
+  bench::MainCamera(20, 11.25f, 11.25f);
   LightingManager2D::Get();
   auto* lightObject = engine::GameObject::Create("Light");
   lightObject->transform()->SetPosition({20, 11.25f, 0});

@@ -106,10 +106,7 @@ void TilemapFrame(benchmark::State& state) {
   if (!bench::StartHeadless(state, 1280, 720)) return;
   engine::Graphics::Install();
   Lighting2D::lightingSourceSettings.fixedLightTextureSize = LightingSourceTextureSize::px256;
-  engine::GameObject* camera = engine::GameObject::Create("Main Camera");
-  camera->tag = "MainCamera";
-  camera->transform()->SetPosition({64, 64, -10});
-  camera->AddComponent<engine::Camera>()->orthographicSize = 11.25f;
+  bench::MainCamera(64, 64, 11.25f);
   Map* id = Rooms(128, TileSprite())->gameObject()->AddComponent<Map>();
   id->maskType = state.range(0) ? Map::MaskType::Sprite : Map::MaskType::None;
   std::vector<LightingSource2D*> lights;

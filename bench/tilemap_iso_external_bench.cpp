@@ -127,10 +127,7 @@ void Frame(benchmark::State& state) {
   Lighting2D::atlasSettings.lightingSpriteAtlas = false;  // isometric masks draw without the atlas
   const bool isometric = state.range(0) == 0;
   const engine::Vector2 middle = CellPoint(isometric, 64, 64);
-  engine::GameObject* camera = engine::GameObject::Create("Main Camera");
-  camera->tag = "MainCamera";
-  camera->transform()->SetPosition({middle.x, middle.y, -10});
-  camera->AddComponent<engine::Camera>()->orthographicSize = 11.25f;
+  bench::MainCamera(middle.x, middle.y, 11.25f);
   Rooms(128, isometric, Map::MaskType::Sprite);
   std::vector<LightingSource2D*> lights;
   for (int i = 0; i < 8; ++i) {
