@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/transform.h"
+#include "engine/render/camera.h"
 #include "lighting/buffer/lighting_buffer_2d.h"
 #include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/source/lighting_source_2d.h"
@@ -28,10 +29,12 @@ struct Interval {
 
 struct State {
   bool active = false;
+  double margin = 0;  // light space: a quarter of a buffer pixel
   std::vector<Caster> casters;
   std::vector<const Caster*> byFar;  // occluders by rMax
   std::vector<Interval> covered;     // disjoint, sorted
   std::vector<const LightingCollider2D*> hidden;  // sorted
+  std::vector<Interval> reaching;    // Open's scratch
 };
 
 State& Get() {
@@ -132,6 +135,9 @@ void ShadowOcclusion::Begin(const LightingBuffer2D& buffer, int layerID) {
   s.byFar.reserve(n);
   s.hidden.reserve(n);
   s.covered.reserve(2 * n + 2);
+  s.reaching.reserve(n);
+  const engine::Camera* camera = buffer.bufferCamera.get();
+  s.margin = camera && buffer.textureSize > 0 ? 0.5 * camera->orthographicSize / buffer.textureSize : 0;
   const engine::Vector3 l = light->transform()->position();
   const Vector2D centre(l.x, l.y);
   for (LightingCollider2D* id : LightingCollider2D::GetList()) {
@@ -171,6 +177,41 @@ void ShadowOcclusion::Begin(const LightingBuffer2D& buffer, int layerID) {
 }
 
 void ShadowOcclusion::End() { Get().active = false; }
+
+bool ShadowOcclusion::cutPartly = true;
+
+bool ShadowOcclusion::Open(double distance, double lo, double hi, OpenRanges& open) {
+  State& s = Get();
+  if (!s.active || !cutPartly || s.margin <= 0 || !(hi - lo < kPi)) return false;
+  // The umbrae reaching into the range, each turned to the range's side of the circle.
+  s.reaching.clear();
+  const double middle = (lo + hi) / 2;
+  for (const Caster* c : s.byFar) {
+    if (c->rMax > distance) break;
+    const double narrow = s.margin / c->rMax;
+    double a0 = c->a0 + narrow, a1 = c->a1 - narrow;
+    const double shift = std::round(((a0 + a1) / 2 - middle) / (2 * kPi)) * 2 * kPi;
+    a0 -= shift;
+    a1 -= shift;
+    if (a0 < a1 && a1 > lo && a0 < hi) s.reaching.push_back({a0, a1});
+  }
+  if (s.reaching.empty()) return false;
+  std::sort(s.reaching.begin(), s.reaching.end(), [](const Interval& a, const Interval& b) { return a.a0 < b.a0; });
+  open.count = 0;
+  double at = lo;
+  auto add = [&open](double from, double to) {
+    if (open.count == OpenRanges::kMax) return false;
+    open.lo[open.count] = from;
+    open.hi[open.count++] = to;
+    return true;
+  };
+  for (const Interval& umbra : s.reaching) {
+    if (umbra.a0 > at && !add(at, umbra.a0)) return false;
+    at = std::max(at, umbra.a1);
+    if (at >= hi) return true;
+  }
+  return add(at, hi);
+}
 
 bool ShadowOcclusion::IsHidden(const LightingCollider2D& id) {
   const State& s = Get();

@@ -16,4 +16,19 @@ class ShadowOcclusion {
   static void Begin(const LightingBuffer2D& buffer, int layerID);
   static void End();
   static bool IsHidden(const LightingCollider2D& id);
+
+  // The angles a shadow piece still shows at, between Begin and End.
+  struct OpenRanges {
+    static constexpr int kMax = 8;
+    int count = 0;
+    double lo[kMax], hi[kMax];
+  };
+  // A shadow triangle lying wholly at `distance` or farther from the light, within the angles
+  // [lo, hi] (radians, hi - lo < pi), shows only outside the umbrae of the layer's closed
+  // casters that lie wholly nearer: true with those angles in `open` (none when it is hidden
+  // wholly), false when no such umbra reaches into the range or the open angles are too many
+  // (draw it whole). Each umbra is narrowed by a quarter of a buffer pixel, so that what is cut
+  // away lies well inside it.
+  static bool Open(double distance, double lo, double hi, OpenRanges& open);
+  static bool cutPartly;  // on; off leaves partly hidden pieces whole (comparisons)
 };

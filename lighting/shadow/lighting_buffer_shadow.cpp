@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/color.h"
 #include "engine/render/gl.h"
@@ -9,6 +10,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "lighting/buffer/lighting_buffer_2d.h"
+#include "lighting/collider/shadow_occlusion.h"
 #include "lighting/debug/lighting_debug.h"
 #include "lighting/graphics/max2d_matrix.h"
 #include "lighting/pipeline/buffer_shadow_renderer.h"
@@ -316,35 +318,69 @@ inline void Emit(float u, float v, const Vector2D& p, float z) {
   Emit(p, z);
 }
 
-// A corner of a shadow triangle while it is cut to the octagon outside which the light sprite
-// is black (LightingBufferShadow::darkBeyond).
+// A corner of a shadow triangle while it is cut.
 struct Corner {
   Vector2D at;
   float u = 0, v = 0;
 };
 
-// Calls emit(corner) for the vertices of the triangle, or, in a redraw with a dark octagon, for
-// the triangles of a fan covering the part of it inside the octagon (none when it lies wholly
-// outside). A triangle wholly inside is emitted as it is.
+// The half-planes n.p <= c a shadow triangle is cut to in light space: the four sides of the
+// octagon outside which the light sprite is black (LightingBufferShadow::darkBeyond), then the
+// two sides of an angle range the triangle still shows at (ShadowOcclusion::Open).
+struct Cut {
+  struct Plane {
+    double nx, ny, c;
+  };
+  Plane planes[6];
+  int count = 0;
+
+  // The dark octagon's sides, in a light-buffer redraw that has one.
+  static Cut Dark() {
+    Cut cut;
+    if (!Shadow::skipHidden || Shadow::darkBeyond <= 0) return cut;
+    const double limit = Shadow::darkBeyond * std::sqrt(2.0);
+    for (const auto& [sx, sy] : {std::pair{1.0, 1.0}, {1.0, -1.0}, {-1.0, 1.0}, {-1.0, -1.0}})
+      cut.planes[cut.count++] = {sx, sy, limit};
+    return cut;
+  }
+
+  // This cut narrowed to the angles [lo, hi] seen from the light (hi - lo < pi).
+  Cut Within(double lo, double hi) const {
+    Cut cut = *this;
+    cut.planes[cut.count++] = {std::sin(lo), -std::cos(lo), 0};
+    cut.planes[cut.count++] = {-std::sin(hi), std::cos(hi), 0};
+    return cut;
+  }
+
+  bool Outside(const Corner& corner, const Plane& plane) const {
+    return plane.nx * corner.at.x + plane.ny * corner.at.y > plane.c;
+  }
+};
+
+// Calls emit(corner) for the vertices of the triangle, or for the triangles of a fan covering
+// the part of it the cut keeps (none when it keeps nothing). A triangle the cut keeps whole is
+// emitted as it is.
 template <class EmitCorner>
-void EmitCut(const Corner (&triangle)[3], EmitCorner&& emit) {
-  const double limit = Shadow::darkBeyond * std::sqrt(2.0);
-  auto inside = [limit](const Corner& c) { return std::fabs(c.at.x) + std::fabs(c.at.y) <= limit; };
-  if (!Shadow::skipHidden || Shadow::darkBeyond <= 0 ||
-      (inside(triangle[0]) && inside(triangle[1]) && inside(triangle[2]))) {
+void EmitCut(const Corner (&triangle)[3], const Cut& cut, EmitCorner&& emit) {
+  bool whole = true;
+  for (int k = 0; k < cut.count && whole; ++k)
+    for (const Corner& c : triangle) whole = whole && !cut.Outside(c, cut.planes[k]);
+  if (whole) {
     for (const Corner& c : triangle) emit(c);
     return;
   }
-  // Sutherland-Hodgman against the four diagonal sides; each side adds at most one corner.
-  Corner polygon[8], next[8];
+  // Sutherland-Hodgman: each half-plane adds at most one corner.
+  Corner polygon[9], next[9];
   int n = 3;
   std::copy(std::begin(triangle), std::end(triangle), polygon);
-  for (const auto& [sx, sy] : {std::pair{1.0, 1.0}, {1.0, -1.0}, {-1.0, 1.0}, {-1.0, -1.0}}) {
+  for (int k = 0; k < cut.count; ++k) {
+    const Cut::Plane& plane = cut.planes[k];
     int m = 0;
     for (int i = 0; i < n; ++i) {
       const Corner& p = polygon[i];
       const Corner& q = polygon[(i + 1) % n];
-      const double dp = sx * p.at.x + sy * p.at.y - limit, dq = sx * q.at.x + sy * q.at.y - limit;
+      const double dp = plane.nx * p.at.x + plane.ny * p.at.y - plane.c;
+      const double dq = plane.nx * q.at.x + plane.ny * q.at.y - plane.c;
       if (dp <= 0) next[m++] = p;
       if ((dp <= 0) != (dq <= 0)) {
         const double t = dp / (dp - dq);
@@ -365,29 +401,64 @@ void EmitCut(const Corner (&triangle)[3], EmitCorner&& emit) {
   }
 }
 
-// One wedge: the end point, the outer point, the far point.
-void EmitWedge(const Vector2D& end, const Vector2D& outer, const Vector2D& far, float z) {
+// The angles [lo, hi] of the points a and b seen from the light, the shorter way round.
+void AngleRange(const Vector2D& a, const Vector2D& b, double& lo, double& hi) {
+  const double angleA = std::atan2(a.y, a.x);
+  const double angleB = angleA + std::remainder(std::atan2(b.y, b.x) - angleA, 2 * std::numbers::pi);
+  lo = std::min(angleA, angleB);
+  hi = std::max(angleA, angleB);
+}
+
+// Emits the triangles through EmitCut, each cut to the angles it still shows at when nearer
+// casters' umbrae hide part of it (`occluded`: the pass draws its fills after all wedges, so
+// a pixel in such an umbra ends black whatever is drawn there). The triangles lie within the
+// angles [lo, hi] and no nearer than `distance`.
+template <int N, class EmitCorner>
+void EmitShown(const Corner (&triangles)[N][3], int count, bool occluded, double distance, double lo, double hi,
+               const Cut& dark, EmitCorner&& emit) {
+  ShadowOcclusion::OpenRanges open;
+  if (occluded && ShadowOcclusion::Open(distance, lo, hi, open)) {
+    for (int r = 0; r < open.count; ++r) {
+      const Cut cut = dark.Within(open.lo[r], open.hi[r]);
+      for (int k = 0; k < count; ++k) EmitCut(triangles[k], cut, emit);
+    }
+    return;
+  }
+  for (int k = 0; k < count; ++k) EmitCut(triangles[k], dark, emit);
+}
+
+// One wedge: the end point, the outer point, the far point (straight behind the end point, so
+// the end and the outer point bound its angles, and the end point is its nearest).
+void EmitWedge(const Vector2D& end, const Vector2D& outer, const Vector2D& far, float z, bool occluded,
+               const Cut& dark) {
   const float x = Shadow::uvRectX, y = Shadow::uvRectY, right = Shadow::uvRectWidth, top = Shadow::uvRectHeight;
-  const Corner triangle[3] = {{end, x, y}, {outer, right, y}, {far, x, top}};
-  EmitCut(triangle, [z](const Corner& c) { Emit(c.u, c.v, c.at, z); });
+  const Corner triangle[1][3] = {{{end, x, y}, {outer, right, y}, {far, x, top}}};
+  double lo = 0, hi = 0;
+  if (occluded) AngleRange(end, outer, lo, hi);
+  EmitShown(triangle, 1, occluded, Length(end), lo, hi, dark, [z](const Corner& c) { Emit(c.u, c.v, c.at, z); });
 }
 
-void EmitWedges(const HiddenParts& hidden, float z) {
-  if (!hidden.WedgeHidden(Shadow::pA)) EmitWedge(Shadow::vC, Shadow::pA, Shadow::vA, z);
-  if (!hidden.WedgeHidden(Shadow::pB)) EmitWedge(Shadow::vD, Shadow::pB, Shadow::vB, z);
+void EmitWedges(const HiddenParts& hidden, float z, bool occluded, const Cut& dark) {
+  if (!hidden.WedgeHidden(Shadow::pA)) EmitWedge(Shadow::vC, Shadow::pA, Shadow::vA, z, occluded, dark);
+  if (!hidden.WedgeHidden(Shadow::pB)) EmitWedge(Shadow::vD, Shadow::pB, Shadow::vB, z, occluded, dark);
 }
 
-// Every fill vertex has the fill texel, set once before the fills of a polygon.
-void EmitFill(bool highQuality, float z, HeldFills& held) {
+// Every fill vertex has the fill texel, set once before the fills of a polygon. A fill lies
+// behind its edge, within the edge's angles.
+void EmitFill(bool highQuality, float z, HeldFills& held, bool occluded, const Cut& dark) {
   using S = Shadow;
   static const Vector2D* const high[9] = {&S::vC, &S::vD, &S::mA, &S::vC, &S::mA, &S::vA, &S::mA, &S::vB, &S::vD};
   static const Vector2D* const standard[6] = {&S::vA, &S::vB, &S::vC, &S::vB, &S::vD, &S::vC};
   const Vector2D* const* points = highQuality ? high : standard;
-  const int count = highQuality ? 9 : 6;
-  for (int k = 0; k < count; k += 3) {
-    const Corner triangle[3] = {{*points[k]}, {*points[k + 1]}, {*points[k + 2]}};
-    EmitCut(triangle, [z, &held](const Corner& c) { EmitFillPoint(c.at, z, held); });
-  }
+  const int count = highQuality ? 3 : 2;
+  Corner triangles[3][3];
+  for (int k = 0; k < count; ++k)
+    for (int i = 0; i < 3; ++i) triangles[k][i] = {*points[3 * k + i]};
+  double lo = 0, hi = 0;
+  if (occluded) AngleRange(S::vC, S::vD, lo, hi);
+  const double distance = occluded ? std::sqrt(SegmentDistanceSquared(S::vC, S::vD)) : 0;
+  EmitShown(triangles, count, occluded, distance, lo, hi, dark,
+            [z, &held](const Corner& c) { EmitFillPoint(c.at, z, held); });
 }
 
 // Mesh emitters: six unshared vertices, their texture coordinates and indices.
@@ -425,6 +496,9 @@ void LightingBufferShadow::Draw(const LightingBuffer2D& buffer, const Polygon2DP
   const bool highQuality = FillWhite.highQuality;
   HiddenParts& hidden = Hidden();
   HeldFills& held = Held();
+  const Cut dark = Cut::Dark();
+  // Nearer casters' umbrae hide what lies behind them once the fills come after the wedges.
+  const bool occluded = held.holding;
   ForEachCaster(polygons, polygonPairs, [&](const Pair2DList& pairList) {
     hidden.Analyse(pairList, offset, scale, projection, highQuality);
     if (penumbra) {
@@ -432,7 +506,7 @@ void LightingBufferShadow::Draw(const LightingBuffer2D& buffer, const Polygon2DP
       EdgeWalk wedges(offset, scale);
       for (const Pair2D& edge : pairList) {
         wedges.Points(edge, projection, true, false);
-        EmitWedges(hidden, z);
+        EmitWedges(hidden, z, occluded, dark);
       }
     }
     GL::Color(engine::Color{0, 0, 0, 1});
@@ -441,7 +515,7 @@ void LightingBufferShadow::Draw(const LightingBuffer2D& buffer, const Polygon2DP
     for (size_t i = 0; i < pairList.size(); ++i) {
       if (hidden.FillHidden(i)) continue;
       fills.Points(pairList[i], projection, false, highQuality);
-      EmitFill(highQuality, z, held);
+      EmitFill(highQuality, z, held, occluded, dark);
     }
   });
 }

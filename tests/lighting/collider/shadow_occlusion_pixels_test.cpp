@@ -1,15 +1,19 @@
-// Leaving out the casters hidden in other casters' umbra changes no pixel of a light buffer:
-// the default order (which leaves them out) draws what the sorted order (which draws every
-// caster) draws.
+// Leaving out the casters hidden in other casters' umbra, and cutting away the parts of shadows
+// that fall in a nearer caster's umbra, changes no pixel of a light buffer: the default order
+// (which leaves them out) draws what the sorted order (which draws every caster) draws.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <vector>
+
+#include <epoxy/gl.h>
 
 #include "engine/physics/box_collider2d.h"
 #include "engine/render/render_texture.h"
 #include "lighting/collider/lighting_collider_2d.h"
+#include "lighting/collider/shadow_occlusion.h"
 #include "lighting/source/light_fixture.h"
 
 namespace {
@@ -20,6 +24,11 @@ using light_test::LightTest;
 
 class ShadowOcclusionPixels : public LightTest {
  protected:
+  void TearDown() override {
+    ShadowOcclusion::cutPartly = true;
+    LightTest::TearDown();
+  }
+
   static void Box(engine::Vector3 position, engine::Vector2 size) {
     GameObject* go = GameObject::Create("Box");
     go->transform()->SetPosition(position);
@@ -35,13 +44,20 @@ class ShadowOcclusionPixels : public LightTest {
     return -1;
   }
 
-  // The light's buffer after one redraw with the layer in this order, as grey levels.
-  std::vector<int> Buffer(LightingLayerOrder order) {
+  // The light's buffer after one redraw with the layer in this order, as grey levels, and the
+  // fragments of the frames that drew it.
+  std::vector<int> Buffer(LightingLayerOrder order, GLuint* fragments = nullptr) {
     LightingSource2D* light = Light({0, 0, 0}, 5);
     LayerSetting layer;
     layer.renderingOrder = order;
     light->layerSetting = {layer};
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
     RunFrames(2);
+    glEndQuery(GL_SAMPLES_PASSED);
+    if (fragments) glGetQueryObjectuiv(query, GL_QUERY_RESULT, fragments);
+    glDeleteQueries(1, &query);
     std::vector<int> levels;
     if (!light->buffer || !light->buffer->renderTexture) return levels;
     for (const engine::Color& c : light->buffer->renderTexture->ReadColors())
@@ -73,6 +89,42 @@ TEST_F(ShadowOcclusionPixels, HiddenCastersChangeNoPixel) {
   }
   EXPECT_LE(worst, 2) << "the left-out caster's shadow showed";
   EXPECT_GT(dark, 500);  // the shadows are there
+}
+
+// Boxes strewn round the light as in the lighting benchmark: many shadows fall partly into the
+// umbra of nearer boxes, and their pieces there are cut away.
+TEST_F(ShadowOcclusionPixels, CutShadowPiecesChangeNoPixelAndDrawFewerFragments) {
+  Lighting2D::lightingSourceSettings.fixedLightTextureSize = LightingSourceTextureSize::px128;
+  MainCamera();
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> coordinate(-7, 7);
+  for (int placed = 0; placed < 24;) {
+    const float x = coordinate(random), y = coordinate(random);
+    if (std::fabs(x) < 1 && std::fabs(y) < 1) continue;
+    Box({x, y, 0}, {0.5f, 0.5f});
+    ++placed;
+  }
+  Buffer(LightingLayerOrder::Default);  // the atlas and the materials are made in the first frames
+  const std::vector<int> sorted = Buffer(LightingLayerOrder::DistanceToLight);
+  ShadowOcclusion::cutPartly = false;
+  GLuint wholeFragments = 0, cutFragments = 0;
+  const std::vector<int> whole = Buffer(LightingLayerOrder::Default, &wholeFragments);
+  ShadowOcclusion::cutPartly = true;
+  const std::vector<int> cut = Buffer(LightingLayerOrder::Default, &cutFragments);
+  ASSERT_EQ(sorted.size(), 128u * 128u);
+  ASSERT_EQ(whole.size(), sorted.size());
+  ASSERT_EQ(cut.size(), sorted.size());
+  int worst = 0, differing = 0, dark = 0;
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    worst = std::max(worst, std::abs(sorted[i] - cut[i]));
+    differing += whole[i] != cut[i];
+    dark += sorted[i] < 8;
+  }
+  EXPECT_LE(worst, 2) << "a cut piece showed";
+  EXPECT_LE(differing, 8) << "beyond rounding of the cut corners' texture coordinates";
+  EXPECT_GT(dark, 4000);  // the shadows are there
+  // The whole frames are counted (light map and composite included).
+  EXPECT_LT(cutFragments + 1000, wholeFragments) << cutFragments << " of " << wholeFragments;
 }
 
 }  // namespace
