@@ -10,6 +10,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/render_texture.h"
 #include "lighting/buffer/lighting_buffer_default.h"
+#include "lighting/buffer/lighting_buffer_routines.h"
 #include "lighting/buffer/lighting_buffer_sorted.h"
 #include "lighting/buffer/lighting_main_buffer_2d.h"
 #include "lighting/collider/lighting_buffer_collider.h"
@@ -175,10 +176,12 @@ void LightingBuffer2D::OnPostRender() {
     LightingBufferShadow::Penumbra.Calculate();
     LightingBufferShadow::Setup::Calculate(*this);
     engine::GL::PushMatrix();
+    const bool spriteFirst = LightingSourceTexture::CanDrawFirst(*this);
+    if (spriteFirst) LightingSourceTexture::DrawFirst(*this);
     LightingBufferShadow::skipHidden = true;  // only the pixels of this buffer count
     if (light->enableCollisions) DrawLayers();
     LightingBufferShadow::skipHidden = false;
-    LightingSourceTexture::Draw(*this);
+    if (!spriteFirst) LightingSourceTexture::Draw(*this);
     engine::GL::PopMatrix();
     ++LightingDebug::LightBufferUpdates;
     ++LightingDebug::totalLightUpdates;
@@ -192,6 +195,22 @@ void LightingBuffer2D::Default::Draw(LightingBuffer2D& buffer, const LayerSettin
 
 void LightingBuffer2D::Sorted::Draw(LightingBuffer2D& buffer, const LayerSetting& layer) {
   LightingBufferSorted::Draw(buffer, layer);
+}
+
+bool LightingBuffer2D::DrawsMasks() {
+  if (!lightSource || !lightSource->enableCollisions) return false;
+  for (const auto& layer : lightSource->layerSetting) {
+    if (!layer || layer->type == LightingLayerType::ShadowOnly) continue;
+    const int id = layer->GetLayerID();
+    for (LightingTilemapCollider2D* tilemap : LightingBufferRoutines::Tilemaps::GetList())
+      if (LightingBufferRoutines::Tilemaps::maskLayer && LightingBufferRoutines::Tilemaps::maskLayer(*tilemap) == id)
+        return true;
+    for (LightingCollider2D* collider : LightingCollider2D::GetList())
+      if (static_cast<int>(collider->lightingMaskLayer) == id && collider->shape.maskType != MaskType::None &&
+          collider->OverlapsBuffer(*this))
+        return true;
+  }
+  return false;
 }
 
 void LightingBuffer2D::DrawLayers() {

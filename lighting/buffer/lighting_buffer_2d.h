@@ -58,6 +58,10 @@ class LightingBuffer2D : public engine::Behaviour {
   // The redraw: shadows and masks of each layer, then the light sprite; the camera goes off.
   void OnPostRender() override;
 
+  // Whether a layer of the light may draw a mask into this buffer: a collider on a mask layer
+  // with a mask type that overlaps it, or a tile map on a mask layer.
+  bool DrawsMasks();
+
   // The two drawing orders of one layer.
   struct Default {
     static void Draw(LightingBuffer2D& buffer, const LayerSetting& layer);

@@ -5,12 +5,14 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl.h"
 #include "engine/render/material.h"
+#include "engine/render/shader.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "lighting/buffer/lighting_buffer_2d.h"
 #include "lighting/graphics/lighting2d_utility.h"
 #include "lighting/graphics/max2d_matrix.h"
 #include "lighting/manager/lighting_manager_2d.h"
+#include "lighting/settings/lighting2d.h"
 #include "lighting/source/lighting_source_2d.h"
 
 using Lighting2DUtility::Max2D;
@@ -18,6 +20,25 @@ using Lighting2DUtility::Max2D;
 namespace {
 Vector2D Polar(double angle, double radius) { return {std::cos(angle) * radius, std::sin(angle) * radius}; }
 }  // namespace
+
+bool LightingSourceTexture::CanDrawFirst(LightingBuffer2D& buffer) {
+  LightingSource2D* light = buffer.lightSource.get();
+  if (!drawFirst || !light || light->rotationEnabled || Lighting2D::commonSettings.hdr || !buffer.bufferCamera) return false;
+  const auto& sprite = light->GetSprite();
+  if (!sprite || !sprite->texture() || !LightingManager2D::Get()->materials.GetMultiply()) return false;
+  const bool blackPenumbra =
+      !Lighting2D::commonSettings.drawPenumbra || Lighting2D::atlasSettings.spriteAtlasScale == SpriteAtlasScale::None;
+  return blackPenumbra && !buffer.DrawsMasks();
+}
+
+void LightingSourceTexture::DrawFirst(LightingBuffer2D& buffer) {
+  static engine::Material material(engine::Shader::Find("Hidden/MultiplyOverWhite"));
+  LightingSource2D& light = *buffer.lightSource;
+  const float s = buffer.bufferCamera->orthographicSize;
+  size = {s, s};
+  material.mainTexture = light.GetSprite()->texture();
+  Max2D::DrawImage2D(material, {0, 0}, size, 0, buffer.transform()->position().z, light.spriteFlipX, light.spriteFlipY);
+}
 
 void LightingSourceTexture::Draw(LightingBuffer2D& buffer) {
   LightingSource2D* light = buffer.lightSource.get();

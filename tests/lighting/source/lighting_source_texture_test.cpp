@@ -3,10 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/physics/box_collider2d.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/source/light_fixture.h"
+#include "lighting/source/lighting_source_texture.h"
 
 namespace light_test {
 namespace {
@@ -34,6 +37,20 @@ class LightSpritePassTest : public LightTest {
     RunFrames(1);
     EXPECT_TRUE(light->buffer);
     return light->buffer ? light->buffer->renderTexture->ReadColors() : std::vector<engine::Color>();
+  }
+
+  void TearDown() override {
+    LightingSourceTexture::drawFirst = true;
+    LightTest::TearDown();
+  }
+
+  static LightingCollider2D* Box(Vector3 position, MaskType mask) {
+    GameObject* go = GameObject::Create("Box");
+    go->transform()->SetPosition(position);
+    go->AddComponent<engine::BoxCollider2D>()->SetSize({0.4f, 0.4f});
+    auto* collider = go->AddComponent<LightingCollider2D>();
+    collider->shape.maskType = mask;
+    return collider;
   }
 
   LightingSource2D* light = nullptr;
@@ -81,6 +98,55 @@ TEST_F(LightSpritePassTest, FlipsMirrorTheSprite) {
   pixels = Drawn();
   EXPECT_LT(Level(pixels, -0.5f, 0), 0.05f);
   EXPECT_GT(Level(pixels, 0.5f, 0), 0.95f);
+}
+
+// Shadows only darken, so the sprite may go down first instead of being multiplied over them
+// last: the buffer is the same to rounding.
+TEST_F(LightSpritePassTest, TheSpriteLaidDownFirstGivesTheSameBuffer) {
+  Box({0.8f, 0.3f, 0}, MaskType::None);
+  Box({-0.6f, -0.9f, 0}, MaskType::None);
+  Box({0.2f, -1.2f, 0}, MaskType::None);
+  RunFrames(1);
+  ASSERT_TRUE(light->buffer);
+  EXPECT_TRUE(LightingSourceTexture::CanDrawFirst(*light->buffer));
+  const auto first = Drawn();
+  LightingSourceTexture::drawFirst = false;
+  light->movement.ForceUpdate();
+  const auto last = Drawn();
+  ASSERT_EQ(first.size(), 128u * 128u);
+  ASSERT_EQ(last.size(), first.size());
+  int worst = 0, dark = 0;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    worst = std::max(worst, static_cast<int>(std::lround(std::fabs(first[i].r - last[i].r) * 255)));
+    dark += last[i].r < 0.03f;
+  }
+  EXPECT_LE(worst, 2);
+  EXPECT_GT(dark, 3000);  // the shadows and the dark corners are there
+}
+
+// Masks are lit by the sprite multiplied over them, and a turned light needs its black bands.
+TEST_F(LightSpritePassTest, TheSpriteGoesLastWhereMasksOrTurningNeedIt) {
+  struct Case {
+    const char* what;
+    Vector3 box;
+    MaskType mask;
+    bool rotation;
+    bool first;
+  } cases[] = {
+      {"a box without a mask", {0.8f, 0.3f, 0}, MaskType::None, false, true},
+      {"a masked box in reach", {0.8f, 0.3f, 0}, MaskType::Collider, false, false},
+      {"a masked box far away", {30, 0, 0}, MaskType::Collider, false, true},
+      {"a turned light", {0.8f, 0.3f, 0}, MaskType::None, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LightingCollider2D* box = Box(c.box, c.mask);
+    light->rotationEnabled = c.rotation;
+    RunFrames(1);
+    ASSERT_TRUE(light->buffer);
+    EXPECT_EQ(LightingSourceTexture::CanDrawFirst(*light->buffer), c.first);
+    engine::Object::DestroyImmediate(box->gameObject());
+  }
 }
 
 }  // namespace
