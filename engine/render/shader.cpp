@@ -60,6 +60,8 @@ std::vector<std::unique_ptr<Shader>> MakeBuiltIns() {
       "void main() { fragColor = vec4(0.0, 0.0, 0.0, texture(_MainTex, vTexCoord).a * vColor.a); }",
       BlendMode::Alpha);
   add("Hidden/BlitCopy", "void main() { fragColor = texture(_MainTex, vTexCoord); }", BlendMode::Opaque);
+  // The vertex colour, opaque: the cheapest way to write a pixel.
+  add("Hidden/VertexColor", "void main() { fragColor = vColor; }", BlendMode::Opaque);
   // What the particle multiply leaves over white, written without reading the target.
   add("Hidden/MultiplyOverWhite",
       "void main() { vec4 c = vColor * texture(_MainTex, vTexCoord); fragColor = mix(vec4(1.0), c, c.a); }",

@@ -8,7 +8,6 @@
 #include "engine/render/gl.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
-#include "engine/render/texture.h"
 #include "lighting/buffer/lighting_buffer_2d.h"
 #include "lighting/collider/shadow_occlusion.h"
 #include "lighting/debug/lighting_debug.h"
@@ -289,16 +288,9 @@ HeldFills& Held() {
   return held;
 }
 
-// Opaque black, sampling a single black texel: the cheapest way to write a fill's pixel.
+// Opaque black, drawn as the vertex colour: no texture to sample, no target to read.
 engine::Material& OpaqueBlack() {
-  static engine::Material material = [] {
-    engine::Material m(engine::Shader::Find("Hidden/BlitCopy"));
-    auto black = std::make_shared<engine::Texture2D>(1, 1);
-    black->SetPixel(0, 0, engine::Color::black());
-    black->filterMode = engine::FilterMode::Point;
-    m.mainTexture = black;
-    return m;
-  }();
+  static engine::Material material(engine::Shader::Find("Hidden/VertexColor"));
   return material;
 }
 
@@ -533,6 +525,7 @@ void LightingBufferShadow::ReleaseFills() {
   if (held.vertices.empty()) return;
   if (OpaqueBlack().SetPass(0)) {
     GL::Begin(GL::TRIANGLES);
+    GL::Color(engine::Color::black());
     for (const engine::Vector3& v : held.vertices) GL::Vertex3(v.x, v.y, v.z);
     GL::End();
   }
