@@ -23,7 +23,9 @@ Vector2D Polar(double angle, double radius) { return {std::cos(angle) * radius, 
 
 bool LightingSourceTexture::CanDrawFirst(LightingBuffer2D& buffer) {
   LightingSource2D* light = buffer.lightSource.get();
-  if (!drawFirst || !light || light->rotationEnabled || Lighting2D::commonSettings.hdr || !buffer.bufferCamera) return false;
+  if (!drawFirst || !light || light->rotationEnabled || Lighting2D::commonSettings.hdr || !buffer.bufferCamera)
+    return false;
+  // Without the multiply material the last pass leaves the sprite out; so does the first.
   const auto& sprite = light->GetSprite();
   if (!sprite || !sprite->texture() || !LightingManager2D::Get()->materials.GetMultiply()) return false;
   const bool blackPenumbra =
@@ -38,6 +40,7 @@ void LightingSourceTexture::DrawFirst(LightingBuffer2D& buffer) {
   size = {s, s};
   material.mainTexture = light.GetSprite()->texture();
   Max2D::DrawImage2D(material, {0, 0}, size, 0, buffer.transform()->position().z, light.spriteFlipX, light.spriteFlipY);
+  material.mainTexture = nullptr;  // drawn: the sprite's texture is the light's to keep
 }
 
 void LightingSourceTexture::Draw(LightingBuffer2D& buffer) {
