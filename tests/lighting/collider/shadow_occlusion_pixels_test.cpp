@@ -8,9 +8,6 @@
 #include <random>
 #include <vector>
 
-#include <epoxy/gl.h>
-
-#include "engine/physics/box_collider2d.h"
 #include "engine/render/render_texture.h"
 #include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/collider/shadow_occlusion.h"
@@ -18,7 +15,6 @@
 
 namespace {
 
-using engine::GameObject;
 using engine::Object;
 using light_test::LightTest;
 
@@ -29,12 +25,7 @@ class ShadowOcclusionPixels : public LightTest {
     LightTest::TearDown();
   }
 
-  static void Box(engine::Vector3 position, engine::Vector2 size) {
-    GameObject* go = GameObject::Create("Box");
-    go->transform()->SetPosition(position);
-    go->AddComponent<engine::BoxCollider2D>()->SetSize(size);
-    go->AddComponent<LightingCollider2D>()->shape.maskType = MaskType::None;
-  }
+  static void Box(engine::Vector3 position, engine::Vector2 size) { BoxCaster(position, size); }
 
   // Shadow polygons drawn since the counters were reset.
   static long long Shadows() {
@@ -51,13 +42,8 @@ class ShadowOcclusionPixels : public LightTest {
     LayerSetting layer;
     layer.renderingOrder = order;
     light->layerSetting = {layer};
-    GLuint query = 0;
-    glGenQueries(1, &query);
-    glBeginQuery(GL_SAMPLES_PASSED, query);
-    RunFrames(2);
-    glEndQuery(GL_SAMPLES_PASSED);
-    if (fragments) glGetQueryObjectuiv(query, GL_QUERY_RESULT, fragments);
-    glDeleteQueries(1, &query);
+    const GLuint drawn = RunFramesCountingFragments(2);
+    if (fragments) *fragments = drawn;
     std::vector<int> levels;
     if (!light->buffer || !light->buffer->renderTexture) return levels;
     for (const engine::Color& c : light->buffer->renderTexture->ReadColors())

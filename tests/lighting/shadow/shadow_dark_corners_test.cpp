@@ -1,13 +1,11 @@
 // A light-buffer redraw cuts its shadow triangles to the octagon outside which the light's
 // sprite is black: the buffer does not change, and fewer fragments are drawn.
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
-#include "engine/physics/box_collider2d.h"
 #include "engine/render/render_texture.h"
 #include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/shadow/lighting_buffer_shadow.h"
@@ -15,7 +13,6 @@
 
 namespace {
 
-using engine::GameObject;
 using engine::Object;
 using light_test::LightTest;
 
@@ -26,12 +23,7 @@ class ShadowDarkCorners : public LightTest {
     LightTest::TearDown();
   }
 
-  static void Box(engine::Vector3 position, engine::Vector2 size) {
-    GameObject* go = GameObject::Create("Box");
-    go->transform()->SetPosition(position);
-    go->AddComponent<engine::BoxCollider2D>()->SetSize(size);
-    go->AddComponent<LightingCollider2D>()->shape.maskType = MaskType::None;
-  }
+  static void Box(engine::Vector3 position, engine::Vector2 size) { BoxCaster(position, size); }
 
   struct Redraw {
     std::vector<int> levels;
@@ -43,14 +35,9 @@ class ShadowDarkCorners : public LightTest {
   static Redraw Draw(bool clip) {
     LightingBufferShadow::clipToDark = clip;
     LightingSource2D* light = Light({0, 0, 0}, 5);
-    GLuint query = 0;
-    glGenQueries(1, &query);
-    glBeginQuery(GL_SAMPLES_PASSED, query);
-    RunFrames(2);
-    glEndQuery(GL_SAMPLES_PASSED);
+    const GLuint drawn = RunFramesCountingFragments(2);
     Redraw out;
-    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &out.fragments);
-    glDeleteQueries(1, &query);
+    out.fragments = drawn;
     out.darkBeyond = LightingBufferShadow::darkBeyond;
     if (light->buffer && light->buffer->renderTexture)
       for (const engine::Color& c : light->buffer->renderTexture->ReadColors())

@@ -1,10 +1,12 @@
 #pragma once
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/resources.h"
+#include "engine/physics/box_collider2d.h"
 #include "engine/platform/graphics_device.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
@@ -13,6 +15,7 @@
 #include "engine/render/texture.h"
 #include "lighting/buffer/fbo_manager.h"
 #include "lighting/buffer/lighting_buffer_2d.h"
+#include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/debug/lighting_debug.h"
 #include "lighting/manager/lighting_manager_2d.h"
 #include "lighting/settings/lighting2d.h"
@@ -76,6 +79,28 @@ class LightTest : public ::testing::Test {
 
   static void RunFrames(int n) {
     for (int i = 0; i < n; ++i) engine::PlayerLoop::RunFrame();
+  }
+
+  // The fragments drawn by n frames (every target: buffers, light map and composite).
+  static GLuint RunFramesCountingFragments(int n) {
+    GLuint query = 0, fragments = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    RunFrames(n);
+    glEndQuery(GL_SAMPLES_PASSED);
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &fragments);
+    glDeleteQueries(1, &query);
+    return fragments;
+  }
+
+  // A box caster without a sprite: a box collider with a light collider of this mask type.
+  static LightingCollider2D* BoxCaster(Vector3 position, engine::Vector2 size, MaskType mask = MaskType::None) {
+    GameObject* go = GameObject::Create("Box");
+    go->transform()->SetPosition(position);
+    go->AddComponent<engine::BoxCollider2D>()->SetSize(size);
+    auto* collider = go->AddComponent<LightingCollider2D>();
+    collider->shape.maskType = mask;
+    return collider;
   }
 
   // Light-buffer redraws since the counters were reset, whether or not frames closed them.

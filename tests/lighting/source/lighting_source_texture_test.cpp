@@ -3,11 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/physics/box_collider2d.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
-#include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/source/light_fixture.h"
 #include "lighting/source/lighting_source_texture.h"
 
@@ -44,14 +42,7 @@ class LightSpritePassTest : public LightTest {
     LightTest::TearDown();
   }
 
-  static LightingCollider2D* Box(Vector3 position, MaskType mask) {
-    GameObject* go = GameObject::Create("Box");
-    go->transform()->SetPosition(position);
-    go->AddComponent<engine::BoxCollider2D>()->SetSize({0.4f, 0.4f});
-    auto* collider = go->AddComponent<LightingCollider2D>();
-    collider->shape.maskType = mask;
-    return collider;
-  }
+  static LightingCollider2D* Box(Vector3 position, MaskType mask) { return BoxCaster(position, {0.4f, 0.4f}, mask); }
 
   LightingSource2D* light = nullptr;
 };
