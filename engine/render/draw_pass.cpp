@@ -97,6 +97,7 @@ bool Apply(const PassState& pass, const Matrix4x4& mvp) {
   unsigned texture = pass.mainTexture && !pass.mainTexture->destroyed() ? pass.mainTexture->nativeTexture() : 0;
   GLState::BindTexture(texture ? texture : WhiteTexture());
   GLState::SetBlend(shader->blend());
+  GLState::SetPixelMarks(pass.marks);
   return true;
 }
 
@@ -129,6 +130,7 @@ void Clear(bool clearDepth, bool clearColor, const Color& color) {
   GLbitfield bits = (clearDepth ? GL_DEPTH_BUFFER_BIT : 0) | (clearColor ? GL_COLOR_BUFFER_BIT : 0);
   if (!bits) return;
   if (!RenderTexture::active()) ScreenBuffer::BeforeDrawing(clearColor);
+  if (clearDepth) GLState::SetPixelMarks(PixelMarks::Off);  // a depth mask left off would keep the marks
   glClearColor(color.r, color.g, color.b, color.a);
   glClear(bits);
 }

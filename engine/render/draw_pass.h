@@ -4,6 +4,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/matrix4x4.h"
+#include "engine/render/pixel_marks.h"
 #include "engine/render/vertex.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ struct PassState {
   std::shared_ptr<Texture> mainTexture;
   Color color{1, 1, 1, 1};
   Color tint{0.5f, 0.5f, 0.5f, 0.5f};
+  PixelMarks marks = PixelMarks::Off;  // set by the immediate mode at each draw, not by Capture
 
   // The pass of `material`, optionally sampling `textureOverride` instead of its main texture.
   static void Capture(const Material& material, PassState& out, const std::shared_ptr<Texture>* textureOverride = nullptr);
@@ -27,12 +29,13 @@ struct PassState {
 
 // Issues draw calls into the bound target (engine-internal). All of them do nothing without a context.
 namespace draw {
-// Binds the pass's program, texture, colours and blending with the given transform.
+// Binds the pass's program, texture, colours, blending and pixel marks with the given transform.
 bool Apply(const PassState& pass, const Matrix4x4& mvp);
 // Streams the vertices into the reused buffer and draws them with one call.
 // mode is GL::TRIANGLES, GL::QUADS or GL::LINES; an incomplete last primitive is dropped.
 void Stream(const PassState& pass, const Matrix4x4& mvp, int mode, const Vertex* vertices, std::size_t count);
 void MeshNow(const PassState& pass, const Matrix4x4& mvp, Mesh& mesh);
+// Clearing the depth buffer unmarks every pixel.
 void Clear(bool clearDepth, bool clearColor, const Color& color);
 }  // namespace draw
 

@@ -23,6 +23,7 @@ struct ImmediateState {
   std::vector<Matrices> stack;
   PassState pass;
   int mode = GL::TRIANGLES;
+  PixelMarks marks = PixelMarks::Off;
   std::unique_ptr<Vertex[]> storage;  // the batch's vertices (GL::batch_ points into it)
   GLRecorder* recorder = nullptr;
 };
@@ -121,17 +122,22 @@ void GL::End() {
   auto& s = S();
   if (s.recorder)
     s.recorder->batches_.push_back(
-        {s.mode, s.pass.material, s.current.model, {batch_.vertices, batch_.vertices + batch_.count}});
+        {s.mode, s.pass.material, s.current.model, {batch_.vertices, batch_.vertices + batch_.count}, s.marks});
   if (!GraphicsDevice::isReady()) return;
+  s.pass.marks = s.marks;
   Matrix4x4 mvp = s.current.projection * s.current.view * s.current.model;
   draw::Stream(s.pass, mvp, s.mode, batch_.vertices, batch_.count);
 }
+
+void GL::SetPixelMarks(PixelMarks marks) { S().marks = marks; }
+PixelMarks GL::pixelMarks() { return S().marks; }
 
 void GL::Clear(bool clearDepth, bool clearColor, const engine::Color& color) { draw::Clear(clearDepth, clearColor, color); }
 
 void GL::DrawMeshNowWithPass(Mesh& mesh, const Matrix4x4& model) {
   auto& s = S();
   if (s.recorder) s.recorder->meshes_.push_back({s.pass.material, s.pass.mainTexture, s.current.model * model});
+  s.pass.marks = s.marks;
   draw::MeshNow(s.pass, s.current.projection * s.current.view * s.current.model * model, mesh);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/color.h"
 #include "engine/core/matrix4x4.h"
 #include "engine/core/vector.h"
+#include "engine/render/pixel_marks.h"
 #include "engine/render/vertex.h"
 
 namespace engine {
@@ -72,6 +73,11 @@ class GL {
   // Clears the current target.
   static void Clear(bool clearDepth, bool clearColor, const engine::Color& color);
 
+  // How the batches ended and the meshes drawn from now on treat the pixel marks of the
+  // current target (Off until set; set it back to Off when done).
+  static void SetPixelMarks(PixelMarks marks);
+  static PixelMarks pixelMarks();
+
   // Engine-internal: the pass for following batches (Material::SetPass calls it).
   static void SetPass(const Material& material);
   // Engine-internal: the same, sampling `texture` instead of the material's main texture.
@@ -104,6 +110,7 @@ struct GLRecordedBatch {
   const Material* material;  // the material of the pass set when the batch was drawn (none if no pass)
   Matrix4x4 matrix;          // the model matrix at End()
   std::vector<GLRecordedVertex> vertices;
+  PixelMarks marks = PixelMarks::Off;  // the pixel marks the batch was drawn with
 };
 
 // A mesh drawn at once with the pass last set (Graphics::DrawMeshNow).

@@ -3,12 +3,14 @@
 #include <epoxy/gl.h>
 
 #include "engine/platform/graphics_device.h"
+#include "engine/render/pixel_marks.h"
 #include "engine/render/shader.h"
 
 namespace engine {
 
 namespace {
 constexpr int kUnknownBlend = -1;
+constexpr int kUnknownMarks = -1;
 
 struct Bound {
   unsigned generation = 0;
@@ -17,6 +19,7 @@ struct Bound {
   unsigned vertexArray = 0;
   unsigned arrayBuffer = 0;
   int blend = kUnknownBlend;
+  int marks = kUnknownMarks;
   bool defaults = false;
 };
 Bound bound;
@@ -40,6 +43,29 @@ void ApplyBlend(BlendMode mode) {
     case BlendMode::Multiply: glBlendFunc(GL_DST_COLOR, GL_ZERO); break;
     case BlendMode::MultiplyDouble: glBlendFunc(GL_DST_COLOR, GL_SRC_COLOR); break;
     case BlendMode::Opaque: break;
+  }
+}
+
+// Marked pixels hold depth 0 and unmarked ones the cleared 1; a draw that skips marks lands at
+// depth 0.5, which passes only over 1. Depth is clamped, so the range alone sets the depth.
+void ApplyMarks(PixelMarks marks) {
+  switch (marks) {
+    case PixelMarks::Off:
+      glDisable(GL_DEPTH_TEST);
+      glDepthMask(GL_TRUE);
+      break;
+    case PixelMarks::Mark:
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_ALWAYS);
+      glDepthMask(GL_TRUE);
+      glDepthRange(0, 0);
+      break;
+    case PixelMarks::SkipMarked:
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LESS);
+      glDepthMask(GL_FALSE);
+      glDepthRange(0.5, 0.5);
+      break;
   }
 }
 }  // namespace
@@ -77,6 +103,13 @@ void GLState::SetBlend(BlendMode mode) {
   if (b.blend == static_cast<int>(mode)) return;
   ApplyBlend(mode);
   b.blend = static_cast<int>(mode);
+}
+
+void GLState::SetPixelMarks(PixelMarks marks) {
+  Bound& b = Current();
+  if (b.marks == static_cast<int>(marks)) return;
+  ApplyMarks(marks);
+  b.marks = static_cast<int>(marks);
 }
 
 void GLState::SetDrawDefaults() {

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/graphics_device.h"
 #include "engine/render/gl_state.h"
+#include "engine/render/pixel_marks.h"
 #include "engine/render/screen_buffer.h"
 
 namespace engine {
@@ -74,6 +75,7 @@ bool RenderTexture::Create() {
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (!complete) Debug::LogError("RenderTexture: the target '" + name + "' cannot be drawn into");
   // A new target starts cleared rather than with whatever the driver left in it.
+  GLState::SetPixelMarks(PixelMarks::Off);  // depth writable, so the clear reaches it
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   ScreenBuffer::BindTarget(active());
