@@ -62,7 +62,8 @@ void LightingBuffer2D::SetUpRenderTexture(int size) {
   const bool hdr = Lighting2D::commonSettings.hdr;
   const engine::RenderTextureFormat format =
       hdr ? engine::RenderTextureFormat::DefaultHDR : Lighting2D::lightingSourceSettings.textureFormat;
-  renderTexture = std::make_shared<engine::RenderTexture>(size, size, 0, format);
+  // The depth buffer holds the pixel marks of the shadow pass (LightingBufferShadow::ReleaseShadows).
+  renderTexture = std::make_shared<engine::RenderTexture>(size, size, 16, format);
   std::string name = "Buffer " + std::to_string(GetCount()) + " (size: " + std::to_string(size) + ")";
   gameObject()->name = hdr ? "HDR " + name : name;
 }
@@ -177,10 +178,14 @@ void LightingBuffer2D::OnPostRender() {
     LightingBufferShadow::Setup::Calculate(*this);
     engine::GL::PushMatrix();
     const bool spriteFirst = LightingSourceTexture::CanDrawFirst(*this);
-    if (spriteFirst) LightingSourceTexture::DrawFirst(*this);
+    if (spriteFirst && SpriteCanWait())
+      LightingBufferShadow::SpriteWaits(*this);
+    else if (spriteFirst)
+      LightingSourceTexture::DrawFirst(*this);
     LightingBufferShadow::skipHidden = true;  // only the pixels of this buffer count
     if (light->enableCollisions) DrawLayers();
     LightingBufferShadow::skipHidden = false;
+    LightingBufferShadow::DrawWaitingSprite();
     if (!spriteFirst) LightingSourceTexture::Draw(*this);
     engine::GL::PopMatrix();
     ++LightingDebug::LightBufferUpdates;
@@ -211,6 +216,13 @@ bool LightingBuffer2D::DrawsMasks() {
         return true;
   }
   return false;
+}
+
+bool LightingBuffer2D::SpriteCanWait() const {
+  if (!LightingBufferShadow::markFills || !renderTexture || renderTexture->depth() == 0) return false;
+  for (const auto& layer : lightSource->layerSetting)
+    if (layer && layer->renderingOrder != LightingLayerOrder::Default) return false;
+  return true;
 }
 
 void LightingBuffer2D::DrawLayers() {

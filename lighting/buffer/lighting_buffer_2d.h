@@ -61,6 +61,10 @@ class LightingBuffer2D : public engine::Behaviour {
   // Whether a layer of the light may draw a mask into this buffer: a collider on a mask layer
   // with a mask type that overlaps it, or a tile map on a mask layer.
   bool DrawsMasks();
+  // Whether a sprite that goes down first may wait for the first release of held shadows
+  // (LightingBufferShadow::SpriteWaits): the buffer keeps pixel marks and every layer draws in
+  // the default order, whose shadows are all held.
+  bool SpriteCanWait() const;
 
   // The two drawing orders of one layer.
   struct Default {

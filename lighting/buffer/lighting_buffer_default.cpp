@@ -29,7 +29,7 @@ void LightingBufferDefault::WithoutAtlas::Draw(LightingBuffer2D& buffer, const L
 
 void LightingBufferDefault::WithoutAtlas::Shadows(LightingBuffer2D& buffer, const LayerSetting&) {
   BeginBatch();
-  LightingBufferShadow::HoldFills();
+  LightingBufferShadow::HoldShadows();
   // Every shadow of the layer comes before its masks: hidden casters can be left out.
   ShadowOcclusion::Begin(buffer, layerID);
   for (LightingCollider2D* id : LightingCollider2D::GetList()) {
@@ -44,7 +44,7 @@ void LightingBufferDefault::WithoutAtlas::Shadows(LightingBuffer2D& buffer, cons
     CallRoutine(Tilemaps::componentShadow, buffer, *id, lightSizeSquared, z);
   }
   EndBatch();
-  LightingBufferShadow::ReleaseFills();
+  LightingBufferShadow::ReleaseShadows(*atlasMaterial);
 }
 
 void LightingBufferDefault::WithoutAtlas::Mask(LightingBuffer2D& buffer, const LayerSetting& layer) {
@@ -98,7 +98,7 @@ void LightingBufferDefault::WithAtlas::Draw(LightingBuffer2D& buffer, const Laye
   const auto& tilemaps = Tilemaps::GetList();
   BeginBatch();
   if (drawShadows) {
-    LightingBufferShadow::HoldFills();
+    LightingBufferShadow::HoldShadows();
     ShadowOcclusion::Begin(buffer, layerID);  // as in the plain variant
     for (LightingCollider2D* id : colliders) {
       if (OnCollisionLayer(*id)) ColliderShadow(buffer, *id);
@@ -111,10 +111,10 @@ void LightingBufferDefault::WithAtlas::Draw(LightingBuffer2D& buffer, const Laye
       CallRoutine(Tilemaps::rectangleShadow, buffer, *id, lightSizeSquared, z);
       CallRoutine(Tilemaps::componentShadow, buffer, *id, lightSizeSquared, z);
     }
-    // Held fills go before the masks, which are drawn over them.
-    if (LightingBufferShadow::FillsHeld()) {
+    // Held shadows go before the masks, which are drawn over them.
+    if (LightingBufferShadow::ShadowsHeld()) {
       EndBatch();
-      LightingBufferShadow::ReleaseFills();
+      LightingBufferShadow::ReleaseShadows(*atlasMaterial);
       BeginBatch();
     }
   }

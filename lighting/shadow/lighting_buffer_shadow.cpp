@@ -15,6 +15,7 @@
 #include "lighting/pipeline/buffer_shadow_renderer.h"
 #include "lighting/settings/lighting2d.h"
 #include "lighting/source/lighting_source_2d.h"
+#include "lighting/source/lighting_source_texture.h"
 
 using engine::GL;
 
@@ -278,13 +279,19 @@ void BeginPass(const Vector2D& offset) {
   Shadow::inverseOffset.Set(-offset.x, -offset.y);
 }
 
-// Fills held back for ReleaseFills, in emission order (reused storage).
-struct HeldFills {
+// Shadows held back for ReleaseShadows, in emission order (reused storage).
+struct HeldShadows {
+  struct WedgeVertex {
+    engine::Vector3 at;
+    float u, v;
+  };
   bool holding = false;
-  std::vector<engine::Vector3> vertices;
+  std::vector<engine::Vector3> fills;
+  std::vector<WedgeVertex> wedges;
+  LightingBuffer2D* spriteWaiting = nullptr;
 };
-HeldFills& Held() {
-  static HeldFills held;
+HeldShadows& Held() {
+  static HeldShadows held;
   return held;
 }
 
@@ -298,9 +305,9 @@ engine::Material& OpaqueBlack() {
 
 inline void Emit(const Vector2D& p, float z) { GL::Vertex3(static_cast<float>(p.x), static_cast<float>(p.y), z); }
 
-inline void EmitFillPoint(const Vector2D& p, float z, HeldFills& held) {
+inline void EmitFillPoint(const Vector2D& p, float z, HeldShadows& held) {
   if (held.holding)
-    held.vertices.push_back({static_cast<float>(p.x), static_cast<float>(p.y), z});
+    held.fills.push_back({static_cast<float>(p.x), static_cast<float>(p.y), z});
   else
     Emit(p, z);
 }
@@ -427,7 +434,13 @@ void EmitWedge(const Vector2D& end, const Vector2D& outer, const Vector2D& far, 
   const Corner triangle[1][3] = {{{end, x, y}, {outer, right, y}, {far, x, top}}};
   double lo = 0, hi = 0;
   if (occluded) AngleRange(end, outer, lo, hi);
-  EmitShown(triangle, 1, occluded, Length(end), lo, hi, dark, [z](const Corner& c) { Emit(c.u, c.v, c.at, z); });
+  HeldShadows& held = Held();
+  EmitShown(triangle, 1, occluded, Length(end), lo, hi, dark, [z, &held](const Corner& c) {
+    if (held.holding)
+      held.wedges.push_back({{static_cast<float>(c.at.x), static_cast<float>(c.at.y), z}, c.u, c.v});
+    else
+      Emit(c.u, c.v, c.at, z);
+  });
 }
 
 void EmitWedges(const HiddenParts& hidden, float z, bool occluded, const Cut& dark) {
@@ -437,7 +450,7 @@ void EmitWedges(const HiddenParts& hidden, float z, bool occluded, const Cut& da
 
 // Every fill vertex has the fill texel, set once before the fills of a polygon. A fill lies
 // behind its edge, within the edge's angles.
-void EmitFill(bool highQuality, float z, HeldFills& held, bool occluded, const Cut& dark) {
+void EmitFill(bool highQuality, float z, HeldShadows& held, bool occluded, const Cut& dark) {
   using S = Shadow;
   static const Vector2D* const high[9] = {&S::vC, &S::vD, &S::mA, &S::vC, &S::mA, &S::vA, &S::mA, &S::vB, &S::vD};
   static const Vector2D* const standard[6] = {&S::vA, &S::vB, &S::vC, &S::vB, &S::vD, &S::vC};
@@ -487,7 +500,7 @@ void LightingBufferShadow::Draw(const LightingBuffer2D& buffer, const Polygon2DP
   const Projection projection(lightSizeSquared, buffer.lightSource->occlusionSize);
   const bool highQuality = FillWhite.highQuality;
   HiddenParts& hidden = Hidden();
-  HeldFills& held = Held();
+  HeldShadows& held = Held();
   const Cut dark = Cut::Dark();
   // Nearer casters' umbrae hide what lies behind them once the fills come after the wedges.
   const bool occluded = held.holding;
@@ -512,24 +525,50 @@ void LightingBufferShadow::Draw(const LightingBuffer2D& buffer, const Polygon2DP
   });
 }
 
-void LightingBufferShadow::HoldFills() {
+bool LightingBufferShadow::markFills = true;
+
+void LightingBufferShadow::HoldShadows() {
   // Only in a light-buffer redraw; a half-scale atlas keeps the penumbra's own colour.
   Held().holding = skipHidden && (!penumbra || Lighting2D::atlasSettings.spriteAtlasScale == SpriteAtlasScale::None);
 }
 
-bool LightingBufferShadow::FillsHeld() { return !Held().vertices.empty(); }
+bool LightingBufferShadow::ShadowsHeld() { return !Held().fills.empty() || !Held().wedges.empty(); }
 
-void LightingBufferShadow::ReleaseFills() {
-  HeldFills& held = Held();
+void LightingBufferShadow::SpriteWaits(LightingBuffer2D& buffer) { Held().spriteWaiting = &buffer; }
+
+void LightingBufferShadow::DrawWaitingSprite() {
+  HeldShadows& held = Held();
+  if (!held.spriteWaiting) return;
+  LightingSourceTexture::DrawFirst(*held.spriteWaiting);
+  held.spriteWaiting = nullptr;
+}
+
+void LightingBufferShadow::ReleaseShadows(const engine::Material& wedgeMaterial) {
+  HeldShadows& held = Held();
   held.holding = false;
-  if (held.vertices.empty()) return;
-  if (OpaqueBlack().SetPass(0)) {
+  if (held.fills.empty() && held.wedges.empty()) return;
+  const bool mark = markFills;
+  if (!held.fills.empty() && OpaqueBlack().SetPass(0)) {
+    GL::SetPixelMarks(mark ? engine::PixelMarks::Mark : engine::PixelMarks::Off);
     GL::Begin(GL::TRIANGLES);
     GL::Color(engine::Color::black());
-    for (const engine::Vector3& v : held.vertices) GL::Vertex3(v.x, v.y, v.z);
+    for (const engine::Vector3& v : held.fills) GL::Vertex3(v.x, v.y, v.z);
     GL::End();
   }
-  held.vertices.clear();
+  GL::SetPixelMarks(mark ? engine::PixelMarks::SkipMarked : engine::PixelMarks::Off);
+  DrawWaitingSprite();
+  if (!held.wedges.empty() && wedgeMaterial.SetPass(0)) {
+    GL::Begin(GL::TRIANGLES);
+    GL::Color(engine::Color{1, 1, 1, 1});
+    for (const HeldShadows::WedgeVertex& w : held.wedges) {
+      GL::TexCoord2(w.u, w.v);
+      GL::Vertex3(w.at.x, w.at.y, w.at.z);
+    }
+    GL::End();
+  }
+  GL::SetPixelMarks(engine::PixelMarks::Off);
+  held.fills.clear();
+  held.wedges.clear();
 }
 
 void LightingBufferShadow::LWRP::Draw(const LightingBuffer2D& buffer, const Polygon2DPtrList& polygons,

@@ -10,6 +10,7 @@
 #include "lighting/geometry/vector2d.h"
 
 namespace engine {
+class Material;
 class Sprite;
 }  // namespace engine
 
@@ -82,15 +83,26 @@ class LightingBufferShadow {
   // drawn. 0 (none found, a turned light, or clipToDark off) draws them whole.
   static double darkBeyond;
   static bool clipToDark;  // on; off draws every triangle whole (comparisons)
-  // Hold the fills back (HoldFills) and draw them all at once, opaque and untextured, after the
-  // wedges of the section (ReleaseFills). A fill writes opaque black over whatever is there
-  // and a wedge only darkens (the full-scale atlas keeps the penumbra's colour black), so a
-  // pixel any fill covers ends black either way and the others see the same wedges in the
-  // same order: the picture does not change, and the fills skip the texture and the blending.
-  static void HoldFills();
-  static bool FillsHeld();
-  // Draws the held fills, if any, into the current target and stops holding.
-  static void ReleaseFills();
+  // Hold the shadows back (HoldShadows) and draw them at once (ReleaseShadows): first all
+  // fills, opaque and untextured, marking their pixels, then all wedges on the pixels no fill
+  // marked. A fill writes opaque black over whatever is there and a wedge only darkens (the
+  // full-scale atlas keeps the penumbra's colour black), so a pixel any fill covers ends black
+  // either way and the others see the same wedges in the same order: the picture does not
+  // change, the fills skip the texture and the blending, and no wedge is shaded where a fill
+  // lies (on a target without a depth buffer the wedges are drawn whole).
+  static void HoldShadows();
+  static bool ShadowsHeld();
+  // Draws the held shadows, if any, into the current target (the wedges with `wedgeMaterial`,
+  // whose texture holds the penumbra rectangle) and stops holding. Call it outside a batch.
+  static void ReleaseShadows(const engine::Material& wedgeMaterial);
+  // A light sprite that goes down first (LightingSourceTexture::DrawFirst) may wait for the
+  // first release, which lays it down between the fills and the wedges on the pixels the fills
+  // left: the pixels in the fills are not drawn twice. The buffer needs a depth buffer for its
+  // marks, and nothing but held shadows may be drawn into it before the release.
+  // DrawWaitingSprite lays it down now if it still waits (nothing was held).
+  static void SpriteWaits(LightingBuffer2D& buffer);
+  static void DrawWaitingSprite();
+  static bool markFills;  // on; off draws the wedges and the sprite over the fills (comparisons)
   // The penumbra rectangle's edges, copied at the start of each pass.
   static float uvRectX, uvRectY, uvRectWidth, uvRectHeight;
 

@@ -11,6 +11,7 @@
 #include "engine/render/render_texture.h"
 #include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/collider/shadow_occlusion.h"
+#include "lighting/shadow/lighting_buffer_shadow.h"
 #include "lighting/source/light_fixture.h"
 
 namespace {
@@ -22,6 +23,7 @@ class ShadowOcclusionPixels : public LightTest {
  protected:
   void TearDown() override {
     ShadowOcclusion::cutPartly = true;
+    LightingBufferShadow::markFills = true;
     LightTest::TearDown();
   }
 
@@ -81,6 +83,7 @@ TEST_F(ShadowOcclusionPixels, HiddenCastersChangeNoPixel) {
 // umbra of nearer boxes, and their pieces there are cut away.
 TEST_F(ShadowOcclusionPixels, CutShadowPiecesChangeNoPixelAndDrawFewerFragments) {
   Lighting2D::lightingSourceSettings.fixedLightTextureSize = LightingSourceTextureSize::px128;
+  LightingBufferShadow::markFills = false;  // every fragment drawn counts, whether a fill covers it or not
   MainCamera();
   std::mt19937 random(7);
   std::uniform_real_distribution<float> coordinate(-7, 7);

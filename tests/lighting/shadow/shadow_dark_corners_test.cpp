@@ -20,6 +20,7 @@ class ShadowDarkCorners : public LightTest {
  protected:
   void TearDown() override {
     LightingBufferShadow::clipToDark = true;
+    LightingBufferShadow::markFills = true;
     LightTest::TearDown();
   }
 
@@ -49,6 +50,7 @@ class ShadowDarkCorners : public LightTest {
 
 TEST_F(ShadowDarkCorners, CutShadowsChangeNoPixelAndDrawFewerFragments) {
   Lighting2D::lightingSourceSettings.fixedLightTextureSize = LightingSourceTextureSize::px128;
+  LightingBufferShadow::markFills = false;  // every fragment drawn counts, whether a fill covers it or not
   MainCamera();
   // Boxes whose shadows and penumbrae run into all four corners of the buffer, and one near
   // the light whose shadow crosses the octagon's side.

@@ -54,13 +54,13 @@ class ShadowPixels : public ShadowTest {
     GL::LoadProjectionMatrix(engine::Matrix4x4::Ortho(left, right, bottom, top, -100, 100));
     GL::Clear(false, true, engine::Color::white());
     LightingManager2D::Get()->materials.GetAtlasMaterial()->SetPass(0);
-    if (holdFills) LightingBufferShadow::HoldFills();
+    if (holdFills) LightingBufferShadow::HoldShadows();
     GL::Begin(GL::TRIANGLES);
     Draw(caster, {}, {1, 1}, 0);
     GL::End();
     if (holdFills) {
-      EXPECT_TRUE(LightingBufferShadow::FillsHeld());
-      LightingBufferShadow::ReleaseFills();
+      EXPECT_TRUE(LightingBufferShadow::ShadowsHeld());
+      LightingBufferShadow::ReleaseShadows(*LightingManager2D::Get()->materials.GetAtlasMaterial());
     }
     GL::PopMatrix();
     std::vector<int> levels;

@@ -7,6 +7,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "lighting/source/light_fixture.h"
+#include "lighting/shadow/lighting_buffer_shadow.h"
 #include "lighting/source/lighting_source_texture.h"
 
 namespace light_test {
@@ -39,6 +40,7 @@ class LightSpritePassTest : public LightTest {
 
   void TearDown() override {
     LightingSourceTexture::drawFirst = true;
+    LightingBufferShadow::markFills = true;
     LightTest::TearDown();
   }
 
@@ -93,26 +95,69 @@ TEST_F(LightSpritePassTest, FlipsMirrorTheSprite) {
 
 // Shadows only darken, so the sprite may go down first instead of being multiplied over them
 // last: the buffer is the same to rounding.
+// In the default order the sprite waits for the fills and goes down where they left room; in
+// the sorted order, whose shadows are drawn at once, it goes down before them.
 TEST_F(LightSpritePassTest, TheSpriteLaidDownFirstGivesTheSameBuffer) {
   Box({0.8f, 0.3f, 0}, MaskType::None);
   Box({-0.6f, -0.9f, 0}, MaskType::None);
   Box({0.2f, -1.2f, 0}, MaskType::None);
-  RunFrames(1);
-  ASSERT_TRUE(light->buffer);
-  EXPECT_TRUE(LightingSourceTexture::CanDrawFirst(*light->buffer));
-  const auto first = Drawn();
-  LightingSourceTexture::drawFirst = false;
-  light->movement.ForceUpdate();
-  const auto last = Drawn();
-  ASSERT_EQ(first.size(), 128u * 128u);
-  ASSERT_EQ(last.size(), first.size());
-  int worst = 0, dark = 0;
-  for (std::size_t i = 0; i < first.size(); ++i) {
-    worst = std::max(worst, static_cast<int>(std::lround(std::fabs(first[i].r - last[i].r) * 255)));
-    dark += last[i].r < 0.03f;
+  for (LightingLayerOrder order : {LightingLayerOrder::Default, LightingLayerOrder::DistanceToLight}) {
+    SCOPED_TRACE(order == LightingLayerOrder::Default ? "default order" : "sorted order");
+    LayerSetting layer;
+    layer.renderingOrder = order;
+    light->layerSetting = {layer};
+    LightingSourceTexture::drawFirst = true;
+    light->movement.ForceUpdate();
+    RunFrames(1);
+    ASSERT_TRUE(light->buffer);
+    EXPECT_TRUE(LightingSourceTexture::CanDrawFirst(*light->buffer));
+    EXPECT_EQ(light->buffer->SpriteCanWait(), order == LightingLayerOrder::Default);
+    light->movement.ForceUpdate();
+    const auto first = Drawn();
+    LightingSourceTexture::drawFirst = false;
+    light->movement.ForceUpdate();
+    const auto last = Drawn();
+    ASSERT_EQ(first.size(), 128u * 128u);
+    ASSERT_EQ(last.size(), first.size());
+    int worst = 0, dark = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+      worst = std::max(worst, static_cast<int>(std::lround(std::fabs(first[i].r - last[i].r) * 255)));
+      dark += last[i].r < 0.03f;
+    }
+    EXPECT_LE(worst, 2);
+    EXPECT_GT(dark, 3000);  // the shadows and the dark corners are there
   }
-  EXPECT_LE(worst, 2);
-  EXPECT_GT(dark, 3000);  // the shadows and the dark corners are there
+}
+
+// The fills mark their pixels: the waiting sprite and the wedges are not drawn there, and the
+// buffer does not change.
+TEST_F(LightSpritePassTest, FillsKeepTheSpriteAndTheWedgesOffTheirPixels) {
+  Box({0.8f, 0.3f, 0}, MaskType::None);
+  Box({-0.6f, -0.9f, 0}, MaskType::None);
+  Box({0.2f, -1.2f, 0}, MaskType::None);
+  RunFrames(2);  // the atlas and the materials are made in the first frames
+  struct Redraw {
+    std::vector<engine::Color> pixels;
+    GLuint fragments = 0;
+  } marked, unmarked;
+  for (auto [marks, out] : {std::pair{true, &marked}, {false, &unmarked}}) {
+    LightingBufferShadow::markFills = marks;
+    light->movement.ForceUpdate();
+    out->fragments = RunFramesCountingFragments(1);
+    ASSERT_TRUE(light->buffer);
+    out->pixels = light->buffer->renderTexture->ReadColors();
+  }
+  ASSERT_EQ(marked.pixels.size(), 128u * 128u);
+  ASSERT_EQ(unmarked.pixels.size(), marked.pixels.size());
+  int differing = 0, black = 0;
+  for (std::size_t i = 0; i < marked.pixels.size(); ++i) {
+    differing += std::lround(marked.pixels[i].r * 255) != std::lround(unmarked.pixels[i].r * 255);
+    black += marked.pixels[i].r == 0;
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(black, 3000);
+  // The three fills cover some thousands of the buffer's 16384 pixels (the whole frame counts).
+  EXPECT_LT(marked.fragments + 1000, unmarked.fragments) << marked.fragments << " of " << unmarked.fragments;
 }
 
 // Masks are lit by the sprite multiplied over them, and a turned light needs its black bands.
