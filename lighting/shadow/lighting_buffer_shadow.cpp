@@ -146,7 +146,8 @@ double SegmentDistanceSquared(const Vector2D& p, const Vector2D& q) {
 // For a convex outline P and the light L outside it, the union C of P and everything behind it
 // seen from L is convex. The fills of the edges facing L cover C up to their far ends; when
 // those lie beyond the buffer's corners, every pixel of C in the buffer ends black (the fills
-// are opaque black, and they follow the wedges of their polygon). So the fills of the other
+// are opaque black, and either follow the wedges of their polygon or, held, go first and keep
+// the black-only wedges off their pixels). So the fills of the other
 // edges, and each wedge whose three corners lie in C, change no pixel: a wedge's corners are an
 // end point (in P), its far point (straight behind it) and its outer point, the one to test.
 // The tests keep a margin (kMargin in angle) far above the rasteriser's snapping, and edges
@@ -409,8 +410,9 @@ void AngleRange(const Vector2D& a, const Vector2D& b, double& lo, double& hi) {
 }
 
 // Emits the triangles through EmitCut, each cut to the angles it still shows at when nearer
-// casters' umbrae hide part of it (`occluded`: the pass draws its fills after all wedges, so
-// a pixel in such an umbra ends black whatever is drawn there). The triangles lie within the
+// casters' umbrae hide part of it (`occluded`: the pass holds its fills and wedges, whose
+// penumbra only darkens, so a pixel in such an umbra ends black whatever is drawn there). The
+// triangles lie within the
 // angles [lo, hi] and no nearer than `distance`.
 template <int N, class EmitCorner>
 void EmitShown(const Corner (&triangles)[N][3], int count, bool occluded, double distance, double lo, double hi,
@@ -502,7 +504,7 @@ void LightingBufferShadow::Draw(const LightingBuffer2D& buffer, const Polygon2DP
   HiddenParts& hidden = Hidden();
   HeldShadows& held = Held();
   const Cut dark = Cut::Dark();
-  // Nearer casters' umbrae hide what lies behind them once the fills come after the wedges.
+  // Nearer casters' umbrae hide what lies behind them once the shadows are held.
   const bool occluded = held.holding;
   ForEachCaster(polygons, polygonPairs, [&](const Pair2DList& pairList) {
     hidden.Analyse(pairList, offset, scale, projection, highQuality);

@@ -128,7 +128,7 @@ Caster MixedCasters() {
 }
 
 // Leaving out the hidden fills and wedges changes no pixel of the buffer, and does leave some
-// out; neither does holding the fills back and drawing them opaque after the wedges.
+// out; neither does holding the shadows back and drawing the fills first, opaque.
 TEST_F(ShadowPixels, HiddenPartsLeftOutChangeNoPixel) {
   LightingBufferShadow::visibleHalfSize = 10;
   LightingBufferShadow::visiblePixels = 256;
