@@ -130,7 +130,6 @@ void GL::End() {
 }
 
 void GL::SetPixelMarks(PixelMarks marks) { S().marks = marks; }
-PixelMarks GL::pixelMarks() { return S().marks; }
 
 void GL::Clear(bool clearDepth, bool clearColor, const engine::Color& color) { draw::Clear(clearDepth, clearColor, color); }
 

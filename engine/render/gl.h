@@ -76,7 +76,6 @@ class GL {
   // How the batches ended and the meshes drawn from now on treat the pixel marks of the
   // current target (Off until set; set it back to Off when done).
   static void SetPixelMarks(PixelMarks marks);
-  static PixelMarks pixelMarks();
 
   // Engine-internal: the pass for following batches (Material::SetPass calls it).
   static void SetPass(const Material& material);
