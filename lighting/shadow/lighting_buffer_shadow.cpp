@@ -412,8 +412,7 @@ void AngleRange(const Vector2D& a, const Vector2D& b, double& lo, double& hi) {
 // Emits the triangles through EmitCut, each cut to the angles it still shows at when nearer
 // casters' umbrae hide part of it (`occluded`: the pass holds its fills and wedges, whose
 // penumbra only darkens, so a pixel in such an umbra ends black whatever is drawn there). The
-// triangles lie within the
-// angles [lo, hi] and no nearer than `distance`.
+// triangles lie within the angles [lo, hi] and no nearer than `distance`.
 template <int N, class EmitCorner>
 void EmitShown(const Corner (&triangles)[N][3], int count, bool occluded, double distance, double lo, double hi,
                const Cut& dark, EmitCorner&& emit) {
