@@ -1,10 +1,8 @@
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "engine/core/application.h"
 #include "engine/core/debug.h"
@@ -20,6 +18,7 @@
 #include "game/showcase/showcase_map.h"
 #include "game/services/analytics/analytics.h"
 #include "game/services/game_input.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform/graphics_device.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
@@ -117,16 +116,24 @@ bool StartScene(const Options& o) {
   return true;
 }
 
-void RunLoop(const Options& o) {
-  using clock = std::chrono::steady_clock;
-  const auto frameBudget = std::chrono::microseconds(16667);
-  for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
-    auto start = clock::now();
-    engine::PlayerLoop::RunFrame();
-    if (engine::Application::quitRequested()) break;
-    // Without a swap interval to pace it, an interactive loop sleeps off the rest of its frame.
-    if (o.fixedDt <= 0) std::this_thread::sleep_until(start + frameBudget);
-  }
+// One frame of the run; false once the frames asked for are done or the player quit.
+bool RunFrame(const Options& o, int& framesRun) {
+  if (o.frames >= 0 && framesRun >= o.frames) return false;
+  engine::PlayerLoop::RunFrame();
+  ++framesRun;
+  return !engine::Application::quitRequested();
+}
+
+// After the last frame: the screenshot asked for, then everything is let go. The exit status.
+int Finish(const Options& o) {
+  int status = 0;
+  if (!o.screenshot.empty() && !engine::ScreenCapture::SaveScreenshot(o.screenshot)) status = 1;
+  engine::World::Clear();
+  engine::Resources::UnloadAll();
+  Analytics::Shutdown();
+  engine::GraphicsDevice::Shutdown();
+  engine::Debug::CloseLogFile();
+  return status;
 }
 
 // Opens the window or the off-screen context; false after one clear line on stderr.
@@ -172,13 +179,8 @@ int main(int argc, char** argv) {
   if (!CheckMap(*options)) return 2;
   if (options->watch) LiveReload::Install();
   if (!StartScene(*options)) return 2;
-  RunLoop(*options);
-  int status = 0;
-  if (!options->screenshot.empty() && !engine::ScreenCapture::SaveScreenshot(options->screenshot)) status = 1;
-  engine::World::Clear();
-  engine::Resources::UnloadAll();
-  Analytics::Shutdown();
-  engine::GraphicsDevice::Shutdown();
-  engine::Debug::CloseLogFile();
+  static int status = 0;  // the browser's loop outlives main
+  engine::platform::RunFrameLoop([o = *options, framesRun = 0]() mutable { return RunFrame(o, framesRun); },
+                                 [o = *options] { status = Finish(o); }, options->fixedDt <= 0);
   return status;
 }

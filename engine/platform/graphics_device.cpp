@@ -1,12 +1,13 @@
 #include "engine/platform/graphics_device.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <string>
 
 #include "engine/core/application.h"
 #include "engine/core/debug.h"
+#include "engine/platform/gl_api.h"
+#include "engine/platform/gl_context.h"
 #include "engine/platform/headless_context.h"
 
 namespace engine {
@@ -21,25 +22,11 @@ constexpr bool kDebugContext = true;
 constexpr bool kDebugContext = false;
 #endif
 
-void GLAPIENTRY ReportGLMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei, const GLchar* message,
-                                const void*) {
-  if (type == GL_DEBUG_TYPE_ERROR || type == GL_DEBUG_TYPE_UNDEFINED_BEHAVIOR || severity == GL_DEBUG_SEVERITY_HIGH)
-    Debug::LogError(std::string("GL: ") + message);
-}
-
 }  // namespace
 
 bool GraphicsDevice::FinishContextSetUp() {
-  if (epoxy_gl_version() < 33) {
-    Debug::LogError("Graphics: OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version()));
-    return false;
-  }
-  if (kDebugContext && epoxy_has_gl_extension("GL_KHR_debug")) {
-    glEnable(GL_DEBUG_OUTPUT);
-    glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
-    glDebugMessageCallback(ReportGLMessage, nullptr);
-    debugOutput_ = true;
-  }
+  if (!platform::CheckContext()) return false;
+  if (kDebugContext) debugOutput_ = platform::EnableDebugOutput();
   ready_ = true;
   ++generation_;
   return true;
@@ -68,16 +55,13 @@ bool GraphicsDevice::InitWindowed(int width, int height, const std::string& titl
     Debug::LogError(std::string("Graphics: no display (") + SDL_GetError() + ")");
     return false;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  if (kDebugContext) SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
+  platform::RequestWindowContext(kDebugContext);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_) windowContext = SDL_GL_CreateContext(window_);
   if (!window_ || !windowContext) {
-    Debug::LogError(std::string("Graphics: cannot open an OpenGL 3.3 window (") + SDL_GetError() + ")");
+    Debug::LogError(std::string("Graphics: cannot open an ") + platform::ContextName() + " window (" + SDL_GetError() +
+                    ")");
     Shutdown();
     return false;
   }

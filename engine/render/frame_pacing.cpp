@@ -1,9 +1,10 @@
 #include "engine/render/frame_pacing.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/gl_api.h"
 
 #include "engine/core/debug.h"
 #include "engine/platform/graphics_device.h"
+#include "engine/platform/platform.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ void WaitFor(GLsync fence) {
 }  // namespace
 
 void FramePacing::EndFrame() {
-  if (!GraphicsDevice::isReady()) return;
+  if (!platform::kFencedFrames || !GraphicsDevice::isReady()) return;
   if (fences.generation != GraphicsDevice::generation()) fences = {{}, 0, GraphicsDevice::generation()};  // the old context took its fences
   GLsync& slot = fences.ring[fences.next];
   if (slot) {

@@ -1,6 +1,7 @@
 #include "engine/render/gl_state.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/gl_api.h"
+#include "engine/platform/gl_context.h"
 
 #include "engine/platform/graphics_device.h"
 #include "engine/render/pixel_marks.h"
@@ -117,7 +118,7 @@ void GLState::SetDrawDefaults() {
   if (b.defaults) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_DEPTH_CLAMP);
+  platform::EnableDepthClamp();
   glActiveTexture(GL_TEXTURE0);
   b.defaults = true;
 }

@@ -1,6 +1,6 @@
 #include "engine/render/mesh.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/gl_api.h"
 
 #include <algorithm>
 

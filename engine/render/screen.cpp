@@ -1,6 +1,6 @@
 #include "engine/render/screen.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/gl_api.h"
 
 #include <optional>
 

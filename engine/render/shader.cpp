@@ -1,20 +1,20 @@
 #include "engine/render/shader.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/gl_api.h"
 
 #include <cstring>
 #include <memory>
 
 #include "engine/core/debug.h"
 #include "engine/platform/graphics_device.h"
+#include "engine/platform/shader_version.h"
 #include "engine/render/gl_state.h"
 
 namespace engine {
 
 namespace {
 
-constexpr const char* kVertexSource = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kVertexSource = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aTexCoord;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uMVP;
@@ -27,8 +27,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentHeader = R"(#version 330 core
-in vec2 vTexCoord;
+constexpr const char* kFragmentHeader = R"(in vec2 vTexCoord;
 in vec4 vColor;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
@@ -118,8 +117,8 @@ unsigned Shader::program() const {
   if (generation_ == GraphicsDevice::generation()) return failed_ ? 0 : program_;
   generation_ = GraphicsDevice::generation();
   program_ = 0;
-  unsigned vs = Compile(GL_VERTEX_SHADER, kVertexSource, name);
-  unsigned fs = Compile(GL_FRAGMENT_SHADER, std::string(kFragmentHeader) + fragmentBody_ + "\n", name);
+  unsigned vs = Compile(GL_VERTEX_SHADER, std::string(platform::kShaderHeader) + kVertexSource, name);
+  unsigned fs = Compile(GL_FRAGMENT_SHADER, std::string(platform::kShaderHeader) + kFragmentHeader + fragmentBody_ + "\n", name);
   failed_ = !vs || !fs;
   if (!failed_) {
     program_ = glCreateProgram();

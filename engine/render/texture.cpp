@@ -1,6 +1,6 @@
 #include "engine/render/texture.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/gl_api.h"
 #include <stb_image.h>
 #include <stb_image_write.h>
 

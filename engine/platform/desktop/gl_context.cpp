@@ -1,0 +1,46 @@
+#include "engine/platform/gl_context.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/core/debug.h"
+#include "engine/platform/gl_api.h"
+
+namespace engine::platform {
+
+namespace {
+void GLAPIENTRY ReportGLMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei, const GLchar* message,
+                                const void*) {
+  if (type == GL_DEBUG_TYPE_ERROR || type == GL_DEBUG_TYPE_UNDEFINED_BEHAVIOR || severity == GL_DEBUG_SEVERITY_HIGH)
+    Debug::LogError(std::string("GL: ") + message);
+}
+}  // namespace
+
+const char* ContextName() { return "OpenGL 3.3"; }
+
+void RequestWindowContext(bool debugContext) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  if (debugContext) SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
+}
+
+bool CheckContext() {
+  if (epoxy_gl_version() >= 33) return true;
+  Debug::LogError("Graphics: OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version()));
+  return false;
+}
+
+bool EnableDebugOutput() {
+  if (!epoxy_has_gl_extension("GL_KHR_debug")) return false;
+  glEnable(GL_DEBUG_OUTPUT);
+  glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+  glDebugMessageCallback(ReportGLMessage, nullptr);
+  return true;
+}
+
+void EnableDepthClamp() { glEnable(GL_DEPTH_CLAMP); }
+
+}  // namespace engine::platform
