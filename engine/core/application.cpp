@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <system_error>
+#include <utility>
 
 #include "engine/core/debug.h"
 
@@ -17,6 +18,16 @@ void Application::SetPersistentDataPath(const std::filesystem::path& path) {
   dataPath = path;
   resolved = false;
 }
+
+void Application::SetFocused(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  // Every change is kept: a page whose frames stop while its tab is hidden hears of the loss
+  // and the return together, and the loss must still pause the match.
+  focusChanges_.push_back(focused);
+}
+
+std::vector<bool> Application::TakeFocusChanges() { return std::exchange(focusChanges_, {}); }
 
 const std::filesystem::path& Application::persistentDataPath() {
   if (resolved) return dataPath;

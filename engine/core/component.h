@@ -48,6 +48,8 @@ class Component : public Object {
   virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
   virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
   virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+  // The program lost (false) or got back (true) the player's attention (Application::isFocused).
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
 
  protected:
   void OnDestroyRequested(bool immediate) override;

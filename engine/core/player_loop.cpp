@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -52,6 +53,7 @@ void PlayerLoop::RemoveHook(int id) {
 void PlayerLoop::RunFrame() {
   int fixedSteps = Time::BeginFrame();
   Run(LoopPhase::Input);
+  for (bool hasFocus : Application::TakeFocusChanges()) World::ApplicationFocus(hasFocus);
   for (int i = 0; i < fixedSteps; ++i) {
     Time::BeginFixedStep();
     World::CallPendingStarts();

@@ -91,6 +91,12 @@ void World::ResumeRoutines(bool fixedPhase) {
   });
 }
 
+void World::ApplicationFocus(bool hasFocus) {
+  ForEachLive([hasFocus](Component* c) {
+    if (c->started_) c->OnApplicationFocus(hasFocus);
+  });
+}
+
 void World::FixedUpdate() {
   ForEachLive([](Component* c) {
     if (c->started_) c->FixedUpdate();

@@ -17,6 +17,7 @@ class World {
   static void CallPendingStarts();
   static void FixedUpdate();
   static void ResumeRoutines(bool fixedPhase);  // routines whose wait is over in this phase
+  static void ApplicationFocus(bool hasFocus);  // OnApplicationFocus of every started component
   static void Update();                         // Update hooks, then routines of the frame
   static void LateUpdate();
   static void OnRenderObject();

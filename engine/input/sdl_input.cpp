@@ -206,6 +206,18 @@ void SdlInput::Translate(const SDL_Event& ev, const WindowSize& window, std::vec
   out.push_back(e);
 }
 
+std::optional<bool> SdlInput::FocusAfter(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED: return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED: return false;
+    default: return std::nullopt;
+  }
+}
+
 void SdlInput::Poll() {
   // Headless runs take input from the script only, so a pad on the machine cannot change a replay.
   if (Application::isHeadless || !SDL_WasInit(SDL_INIT_VIDEO)) return;
@@ -225,6 +237,10 @@ void SdlInput::Poll() {
   while (SDL_PollEvent(&ev)) {
     if (ev.type == SDL_QUIT || (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE)) {
       Application::Quit();
+      continue;
+    }
+    if (ev.type == SDL_WINDOWEVENT) {
+      if (auto focused = FocusAfter(ev.window)) Application::SetFocused(*focused);
       continue;
     }
     if (ev.type == SDL_CONTROLLERDEVICEADDED) {

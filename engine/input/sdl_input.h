@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/input/input_event.h"
@@ -20,9 +21,13 @@ class SdlInput {
   // bottom). Pad hot-plug is handled by Poll. Mouse events that SDL makes up from touches
   // are dropped.
   static void Translate(const SDL_Event& event, const WindowSize& window, std::vector<InputEvent>& out);
+  // Whether a window event leaves the window with the player's attention (focus gained, shown,
+  // restored: true) or without it (focus lost, hidden, minimised: false); none for the others.
+  static std::optional<bool> FocusAfter(const SDL_WindowEvent& event);
   // Drains SDL's event queue while SDL video runs: input goes to Input::Apply, pads are opened
-  // and closed as they come and go, and a close request asks the application to quit. Other
-  // parts that need window events watch them with SDL_AddEventWatch.
+  // and closed as they come and go, focus changes go to Application::SetFocused, and a close
+  // request asks the application to quit. Other parts that need window events watch them with
+  // SDL_AddEventWatch.
   static void Poll();
 };
 

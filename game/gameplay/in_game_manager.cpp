@@ -70,6 +70,11 @@ void InGameManager::SwitchLightingForScreenWidth() {
   }
 }
 
+void InGameManager::OnApplicationFocus(bool hasFocus) {
+  // A countdown under way is stopped too: the match stays frozen until the player resumes.
+  if (!hasFocus && pauseMenu && !pauseMenu->IsVisible()) Pause();
+}
+
 bool InGameManager::IsFinished() const { return !PauseKeyAllowed(player1Score, player2Score); }
 
 void InGameManager::HandlePauseKey() {

@@ -63,6 +63,9 @@ class InGameManager : public engine::Behaviour {
 
   void Start() override;
   void Update() override;
+  // A player who leaves the window finds the pause menu up on coming back; a finished match
+  // keeps its end screen.
+  void OnApplicationFocus(bool hasFocus) override;
 
  private:
   void Scored(int& score, const std::vector<engine::Ref<engine::GameObject>>& markers);

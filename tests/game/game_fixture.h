@@ -39,6 +39,8 @@ class GameTest : public ::testing::Test {
   static void Reset() {
     test_support::ResetWorld();
     engine::Resources::SetRoot(SHADEBALL_ASSETS_DIR);
+    engine::Application::SetFocused(true);
+    engine::Application::TakeFocusChanges();
   }
   static void RunFrames(int n) {
     for (int i = 0; i < n; ++i) engine::PlayerLoop::RunFrame();

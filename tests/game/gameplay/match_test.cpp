@@ -116,6 +116,39 @@ TEST_F(MatchTest, WhileThePauseMenuIsActiveTheKeyIsItsOwn) {
   EXPECT_EQ(manager->pauseMenu->counterVal, 3);
 }
 
+// The window losing the player's attention (focus lost, minimised; a hidden browser tab) is the
+// engine's focus change, which the frame hands to the match.
+TEST_F(MatchTest, LosingFocusPausesAMatchInPlayAndComingBackLeavesTheMenuUp) {
+  struct Case {
+    const char* name;
+    void (*before)(InGameManager*);
+  } cases[] = {
+      {"playing", [](InGameManager*) {}},
+      {"menu already up", [](InGameManager* m) { m->Pause(); }},
+      {"counting down", [](InGameManager* m) { m->Pause(); m->pauseMenu->Resume(); }},
+      {"after Go!", [](InGameManager* m) {
+         m->Pause();
+         m->pauseMenu->Resume();
+         while (Time::timeScale == 0) RunFrames(1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(GameMode::SINGLEPLAYER);
+    c.before(manager);
+    engine::Application::SetFocused(false);
+    RunFrames(1);
+    EXPECT_TRUE(manager->pauseMenu->IsVisible());
+    EXPECT_EQ(manager->pauseMenu->counterVal, -1);
+    EXPECT_EQ(Time::timeScale, 0);
+    engine::Application::SetFocused(true);
+    RunFrames(200);  // longer than a countdown: none runs
+    EXPECT_TRUE(manager->pauseMenu->IsVisible());
+    EXPECT_EQ(Time::timeScale, 0);
+    Time::timeScale = 1;
+  }
+}
+
 TEST_F(MatchTest, LightingSitsOutTheFirstFrameAndEveryWidthChange) {
   GlobalGameState::gGameMode = GameMode::SINGLEPLAYER;
   engine::SceneManager::LoadScene("InGame");
@@ -250,6 +283,15 @@ TEST_F(FinishedMatchTest, NoControlOrKeyPausesAFinishedMatch) {
     engine::Input::Install();
     InstallGameInput();
   }
+}
+
+TEST_F(FinishedMatchTest, LosingFocusLeavesAFinishedMatchOnItsEndScreen) {
+  Finish();
+  engine::Application::SetFocused(false);
+  RunFrames(2);
+  engine::Application::SetFocused(true);
+  RunFrames(2);
+  ExpectStillEnded();
 }
 
 TEST_F(FinishedMatchTest, ThePauseControlIsOutOfReachOnceTheMatchIsOver) {

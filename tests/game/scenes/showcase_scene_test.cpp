@@ -180,6 +180,16 @@ TEST_F(ShowcaseTest, TheMouseHeldBesideACratePushesIt) {
       << "released, the pusher takes no part";
 }
 
+TEST_F(ShowcaseTest, ItKeepsRunningWhenTheWindowLosesFocus) {
+  Load();
+  GameObject* wanderer = GameObject::Find("Wandering Light");
+  const engine::Vector3 before = wanderer->transform()->position();
+  engine::Application::SetFocused(false);
+  RunFrames(10);
+  EXPECT_EQ(engine::Time::timeScale, 1);
+  EXPECT_NE(wanderer->transform()->position(), before);
+}
+
 TEST_F(ShowcaseTest, AnotherMapIsFramedToFitTheView) {
   SetShowcaseMap(WriteIsometricMap(6));
   engine::LogCapture log;
