@@ -138,16 +138,16 @@ std::span<LightCollision2D> LightCollisionEvents::Collect(LightingSource2D& ligh
 void LightCollisionEvents::Update(LightingSource2D& light) {
   std::span<LightCollision2D> collisions = Collect(light);
   auto& cache = light.lightignEventCache;
-  // Colliders destroyed since the last update can be told nothing.
-  std::erase_if(cache, [](const engine::Ref<LightingCollider2D>& c) { return !c; });
+  // An exit handler may destroy other cached colliders: each entry is read again before it is
+  // told anything, and one destroyed meanwhile (or since the last update) is dropped unheard.
   for (std::size_t i = 0; i < cache.size();) {
     LightingCollider2D* collider = cache[i].get();
-    if (Contains(collisions, collider)) {
+    if (collider && Contains(collisions, collider)) {
       ++i;
       continue;
     }
     cache.erase(cache.begin() + static_cast<std::ptrdiff_t>(i));
-    SendExit(light, *collider);
+    if (collider) SendExit(light, *collider);
   }
   for (LightCollision2D& collision : collisions) {
     LightingCollider2D* collider = collision.collider.get();

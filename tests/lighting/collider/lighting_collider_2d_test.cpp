@@ -327,6 +327,32 @@ TEST_F(LightingCollider2DTest, ADestroyedCachedColliderIsDroppedQuietly) {
   EXPECT_TRUE(light->lightignEventCache.empty());
 }
 
+// An exit handler that destroys another collider leaving in the same frame: that one is told
+// nothing, the walk goes on, and the cache ends empty.
+TEST_F(LightingCollider2DTest, AnExitHandlerMayDestroyAnotherLeavingCollider) {
+  LightingSource2D* light = Light({0, 0, 0}, 5);
+  LightingCollider2D* first = Box({2, 0, 0}, {1, 1}, "First");
+  LightingCollider2D* second = Box({-2, 0, 0}, {1, 1}, "Second");
+  LightingCollider2D* third = Box({0, -2, 0}, {1, 1}, "Third");
+  EventLog firstLog, secondLog, thirdLog;
+  firstLog.Attach(first);
+  secondLog.Attach(second);
+  thirdLog.Attach(third);
+  first->AddEvent([second](const LightCollision2D& c) {
+    if (c.lightingEventState == S::OnCollisionExit) Object::DestroyImmediate(second->gameObject());
+  });
+  LightCollisionEvents::Update(*light);
+  ASSERT_EQ(light->lightignEventCache.size(), 3u);
+  MoveTo(first, {40, 0, 0});
+  MoveTo(second, {-40, 0, 0});
+  MoveTo(third, {0, -40, 0});
+  LightCollisionEvents::Update(*light);
+  EXPECT_EQ(firstLog.states, (std::vector<S>{S::OnCollisionEnter, S::OnCollisionExit}));
+  EXPECT_EQ(secondLog.states, (std::vector<S>{S::OnCollisionEnter}));
+  EXPECT_EQ(thirdLog.states, (std::vector<S>{S::OnCollisionEnter, S::OnCollisionExit}));
+  EXPECT_TRUE(light->lightignEventCache.empty());
+}
+
 }  // namespace
 
 namespace {
