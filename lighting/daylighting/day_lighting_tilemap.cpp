@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <vector>
 
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/gl.h"
 #include "lighting/daylighting/day_lighting.h"
@@ -19,9 +21,34 @@ namespace {
 
 using Key = std::tuple<float, float, float>;  // height, cell width, cell height
 
-std::map<Key, DayLightingTilemap::TileShadow>& Shadows() {
-  static std::map<Key, DayLightingTilemap::TileShadow> shadows;
+// One tile shadow per key in use. An entry not asked for in this frame or the last one is
+// stale: a new key takes its place, so a map whose height or scale animates rewrites a few
+// entries instead of growing the cache by one a frame.
+struct CachedShadow {
+  Key key;
+  int lastUsed = 0;  // the frame (Time::frameCount) it was last asked for
+  DayLightingTilemap::TileShadow shadow;
+};
+
+std::vector<CachedShadow>& Shadows() {
+  static std::vector<CachedShadow> shadows;
   return shadows;
+}
+
+DayLightingTilemap::TileShadow& CachedShadowFor(const Key& key) {
+  auto& shadows = Shadows();
+  const int frame = engine::Time::frameCount;
+  auto found = std::find_if(shadows.begin(), shadows.end(), [&](const CachedShadow& c) { return c.key == key; });
+  if (found == shadows.end())
+    found = std::find_if(shadows.begin(), shadows.end(),
+                         [&](const CachedShadow& c) { return frame - c.lastUsed > 1 || frame < c.lastUsed; });
+  if (found == shadows.end()) found = shadows.insert(shadows.end(), CachedShadow{});
+  if (found->key != key) {
+    found->key = key;
+    found->shadow.made = false;
+  }
+  found->lastUsed = frame;
+  return found->shadow;
 }
 
 // A map's cell size in the world; none (0) when it cannot be walked.
@@ -43,7 +70,7 @@ float ClampedHeight(float height) {
 
 const DayLightingTilemap::TileShadow& DayLightingTilemap::GetTileShadow(engine::Vector2 cell, float height,
                                                                         float direction) {
-  TileShadow& s = Shadows()[Key{height, cell.x, cell.y}];
+  TileShadow& s = CachedShadowFor(Key{height, cell.x, cell.y});
   if (s.made && s.direction == direction) return s;
   s.made = true;
   s.direction = direction;
@@ -61,6 +88,8 @@ const DayLightingTilemap::TileShadow& DayLightingTilemap::GetTileShadow(engine::
 }
 
 void DayLightingTilemap::Clear() { Shadows().clear(); }
+
+std::size_t DayLightingTilemap::CachedShadows() { return Shadows().size(); }
 
 void DayLightingTilemap::TileFill(const TileShadow& shadow, const Vector2D& offset, float z) {
   auto emit = [&](const Vector2D& p) {

@@ -1,5 +1,5 @@
 #pragma once
-#include <map>
+#include <cstddef>
 #include <utility>
 
 #include "engine/core/vector.h"
@@ -32,10 +32,13 @@ class DayLightingTilemap {
   static void TileFill(const TileShadow& shadow, const Vector2D& offset, float z);
   // One tile's soft edge, penumbra wide.
   static void TileBlur(const TileShadow& shadow, const Vector2D& offset, float z, double penumbra);
-  // The cached shadow of a cell square at a height for the sun direction (radians).
+  // The cached shadow of a cell square at a height for the sun direction (radians). Valid until
+  // the next call.
   static const TileShadow& GetTileShadow(engine::Vector2 cell, float height, float direction);
   // Drops the cached tile shadows (tests).
   static void Clear();
+  // How many tile shadows the cache holds.
+  static std::size_t CachedShadows();
 
  private:
   // Calls draw(cornerOffset) for every tile of the map whose shadow can reach the view.

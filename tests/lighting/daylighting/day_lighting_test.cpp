@@ -7,6 +7,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/render/gl.h"
 #include "engine/render/material.h"
 #include "lighting/atlas/sprite_atlas_manager.h"
@@ -298,6 +299,29 @@ TEST_F(DayTilemapTest, TilesWhoseShadowCannotReachTheViewAreLeftOut) {
   const auto v = DrawDay();
   const auto& shadow = DayLightingTilemap::GetTileShadow({1, 1}, 2, -90 * 0.017453292f);
   EXPECT_EQ(v.size(), 24 + 9 * shadow.pairs.size());  // only the tile at the centre
+}
+
+// A map whose height animates asks for a new tile shadow every frame: entries no frame asks for
+// any more are rewritten, so the cache stays at the keys of two frames, while a map that keeps
+// its height keeps its shadow unchanged.
+TEST_F(DayTilemapTest, TheTileShadowCacheForgetsHeightsNoLongerAskedFor) {
+  LightingTilemapCollider2D* rising = Map(LightingTilemapCollider2D::MapType::TilemapRectangle);
+  Tiles(*rising, {{0, 0}});
+  LightingTilemapCollider2D* still = Map(LightingTilemapCollider2D::MapType::TilemapRectangle, {2, 0, 0});
+  Tiles(*still, {{0, 0}});
+  const float down = -90 * 0.017453292f;
+  engine::Time::frameCount = 1;
+  DrawDay();
+  const Polygon2D* stillOutline = DayLightingTilemap::GetTileShadow({1, 1}, 2, down).outline.get();
+  for (int frame = 2; frame <= 200; ++frame) {
+    engine::Time::frameCount = frame;
+    rising->height = 2 + frame * 0.01f;
+    DrawDay();
+  }
+  EXPECT_LE(DayLightingTilemap::CachedShadows(), 3u);
+  EXPECT_EQ(DayLightingTilemap::GetTileShadow({1, 1}, 2, down).outline.get(), stillOutline);
+  const auto& latest = DayLightingTilemap::GetTileShadow({1, 1}, rising->height, down);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(latest.pushed[i].y, latest.corners[i].y - rising->height, 1e-5);
 }
 
 }  // namespace
