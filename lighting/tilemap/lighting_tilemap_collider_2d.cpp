@@ -65,20 +65,18 @@ void LightingTilemapCollider2D::Initialize() {
 }
 
 bool LightingTilemapCollider2D::SetArea(int xMin, int yMin, int sizeX, int sizeY) {
-  const std::int64_t x0 = xMin, y0 = yMin, x1 = x0 + sizeX, y1 = y0 + sizeY;
-  const std::int64_t m = std::min(std::min(x0, x1), std::min(y0, y1));
-  // The square starts at m and must reach the largest end, whichever side m came from.
-  const std::int64_t e = std::max(std::max<std::int64_t>(sizeX, sizeY) + std::abs(m), std::max(x1, y1) - m);
-  if (e > 0 && e > maxCells / e) {
-    engine::Debug::LogError("Lighting 2D Error: Lighting Tilemap Collider area of " + std::to_string(e) + " x " +
-                                std::to_string(e) + " cells is too large (at most " + std::to_string(maxCells) +
+  // The array covers the bounds only, wherever they lie: its cell (0, 0) is the bounds' minimum.
+  const std::int64_t width = std::max(sizeX, 0), height = std::max(sizeY, 0);
+  if (height > 0 && width > maxCells / height) {
+    engine::Debug::LogError("Lighting 2D Error: Lighting Tilemap Collider area of " + std::to_string(width) + " x " +
+                                std::to_string(height) + " cells is too large (at most " + std::to_string(maxCells) +
                                 " cells); the map is not lit",
                             this);
     area = {};
     return false;
   }
-  area.position = {static_cast<int>(m), static_cast<int>(m), 0};
-  area.size = {e, e, 1};
+  area.position = {xMin, yMin, 0};
+  area.size = {width, height, 1};
   return true;
 }
 
@@ -109,7 +107,7 @@ void LightingTilemapCollider2D::InitializeTilemapRectangle() {
   if (const engine::Collider2D* collider = GetComponent<engine::Collider2D>()) colliderOffset = collider->offset();
   cellAnchor.x += colliderOffset.x;
   cellAnchor.y += colliderOffset.y;
-  // The square's cells outside the bounds are empty: only the bounds are read, layer z = 0.
+  // Only layer z = 0 is read.
   if (map && bounds.zMin() <= 0 && 0 < bounds.zMax()) {
     engine::TileData data;
     for (int y = bounds.yMin(); y < bounds.yMax(); ++y) {

@@ -21,7 +21,7 @@ class Tilemap;
 class LightingSource2D;
 
 // Makes the engine tile map on its object cast shadows into the lights and be masked in them.
-// On enabling it copies the map's tiles into its own square cell array (rectangle maps) or tile
+// On enabling it copies the map's tiles into its own cell array (rectangle maps) or tile
 // list (isometric maps); the per-light passes read those. Enabled maps are listed in enabling
 // order, and enabling or disabling one redraws every light.
 class LightingTilemapCollider2D : public engine::Behaviour {
@@ -32,8 +32,8 @@ class LightingTilemapCollider2D : public engine::Behaviour {
   enum class ColliderTypeSTE : std::int32_t { None = 0, Tile = 1, Collider = 2 };
   enum class MaskTypeSTE : std::int32_t { None = 0, Tile = 1, Sprite = 2 };
 
-  // The square block of cells copied into map. Sizes are 64-bit: two far-apart tiles make a
-  // huge square, which is refused (see maxCells) rather than overflowing.
+  // The block of cells copied into map: the tile map's cell bounds. Sizes are 64-bit, so that
+  // a block past maxCells is refused rather than overflowing.
   struct Area {
     struct Position {
       int x = 0, y = 0, z = 0;
@@ -61,7 +61,7 @@ class LightingTilemapCollider2D : public engine::Behaviour {
     std::vector<std::unique_ptr<LightingTile>> cells_;  // x fastest
   };
 
-  // The most cells a map's square may hold; a larger one is refused with an error line.
+  // The most cells a map's block may hold; a larger one is refused with an error line.
   static constexpr std::int64_t maxCells = std::int64_t{1} << 22;
 
   MapType mapType = MapType::TilemapRectangle;
@@ -123,8 +123,8 @@ class LightingTilemapCollider2D : public engine::Behaviour {
   void ReadColliderOutlines();
   // Every light redraws.
   static void ForceLightsUpdate();
-  // m and e of the square area for the cell bounds; false (with an error line) when it would
-  // hold more than maxCells cells.
+  // The area for the cell bounds; false (with an error line) when it would hold more than
+  // maxCells cells.
   bool SetArea(int xMin, int yMin, int sizeX, int sizeY);
 
   // Edge lists of one outline list and what they were made from.

@@ -301,6 +301,22 @@ TEST_F(DayTilemapTest, TilesWhoseShadowCannotReachTheViewAreLeftOut) {
   EXPECT_EQ(v.size(), 24 + 9 * shadow.pairs.size());  // only the tile at the centre
 }
 
+// The cell array starts at the map's lowest cell: array cell (0, 0) of a map whose bounds begin
+// at (-2, 1) casts from cell (-2, 1).
+TEST_F(DayTilemapTest, TheArrayIsPlacedAtTheBoundsOfTheMap) {
+  LightingTilemapCollider2D* map = Map(LightingTilemapCollider2D::MapType::TilemapRectangle);
+  Tiles(*map, {{0, 0}});
+  map->area.position = {-2, 1, 0};
+  const auto v = DrawDay();
+  ASSERT_GE(v.size(), 24u);
+  Bounds fill;
+  for (int i = 0; i < 24; ++i) fill.Add(v[i].position.x, v[i].position.y);
+  EXPECT_NEAR(fill.minX, -2, 1e-6);
+  EXPECT_NEAR(fill.maxX, -1, 1e-6);
+  EXPECT_NEAR(fill.minY, -1, 1e-6);
+  EXPECT_NEAR(fill.maxY, 2, 1e-6);
+}
+
 // A map whose height animates asks for a new tile shadow every frame: entries no frame asks for
 // any more are rewritten, so the cache stays at the keys of two frames, while a map that keeps
 // its height keeps its shadow unchanged.

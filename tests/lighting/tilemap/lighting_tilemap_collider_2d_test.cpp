@@ -1,4 +1,4 @@
-// Reading an engine tile map into the lighting's square cell array.
+// Reading an engine tile map into the lighting's cell array.
 #include <gtest/gtest.h>
 
 #include "engine/core/debug.h"
@@ -7,6 +7,8 @@
 #include "engine/tilemap/tile.h"
 #include "engine/tilemap/tilemap.h"
 #include "engine/tilemap/tilemap_collider2d.h"
+#include "lighting/buffer/collider_depth_list.h"
+#include "lighting/source/layer_setting.h"
 #include "lighting/tilemap/lighting_buffer_tilemap_component.h"
 #include "lighting/tilemap/lighting_buffer_tilemap_rectangle.h"
 #include "tilemap_fixture.h"
@@ -35,46 +37,65 @@ class TilemapReading : public TilemapTest {
   std::shared_ptr<engine::Tile> tile;
 };
 
-TEST_F(TilemapReading, TheSquareAreaCoversEveryCellOfTheBounds) {
+// The cell array covers the tile map's bounds and nothing more, wherever they lie: a small map
+// far from the origin takes a small array.
+TEST_F(TilemapReading, TheAreaIsTheBoundsOfTheMap) {
   struct Case {
     BoundsInt bounds;
-    int position;
-    std::int64_t size;
   };
-  for (Case c : {Case{{{-5, -3, 0}, {10, 10, 1}}, -5, 15}, Case{{{2, 2, 0}, {4, 2, 1}}, 2, 6},
-                 Case{{{0, 10, 0}, {2, 2, 1}}, 0, 12}, Case{{{-4, 3, 0}, {2, 6, 1}}, -4, 13}}) {
+  for (Case c : {Case{{{-5, -3, 0}, {10, 10, 1}}}, Case{{{2, 2, 0}, {4, 2, 1}}}, Case{{{0, 10, 0}, {2, 2, 1}}},
+                 Case{{{-4, 3, 0}, {2, 6, 1}}}, Case{{{500, 500, 0}, {2, 2, 1}}},
+                 Case{{{2100, 2100, 0}, {2, 2, 1}}}, Case{{{-3000, 40, 0}, {3, 1, 1}}}}) {
     SCOPED_TRACE(::testing::Message() << c.bounds.xMin() << ", " << c.bounds.yMin());
+    engine::LogCapture log;
     engine::Tilemap* tilemap = NewTilemap();
     ASSERT_TRUE(tilemap->ResizeBounds(c.bounds));
-    // A tile in the last cell of the bounds, the one the square must still reach.
+    // Tiles in the first and the last cell of the bounds.
+    const Vector3Int first{c.bounds.xMin(), c.bounds.yMin(), 0};
     const Vector3Int last{c.bounds.xMax() - 1, c.bounds.yMax() - 1, 0};
+    tilemap->SetTile(first, tile);
     tilemap->SetTile(last, tile);
     Map* id = Light(*tilemap);
-    EXPECT_EQ(id->area.position.x, c.position);
-    EXPECT_EQ(id->area.position.y, c.position);
-    EXPECT_EQ(id->area.size.x, c.size);
-    EXPECT_EQ(id->area.size.y, c.size);
+    EXPECT_EQ(log.CountContaining("Lighting 2D Error"), 0);
+    EXPECT_EQ(id->area.position.x, c.bounds.xMin());
+    EXPECT_EQ(id->area.position.y, c.bounds.yMin());
+    EXPECT_EQ(id->area.size.x, c.bounds.size.x);
+    EXPECT_EQ(id->area.size.y, c.bounds.size.y);
     ASSERT_TRUE(id->map);
-    LightingTile* read = id->map->Get(last.x - c.position, last.y - c.position);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->originalSprite, sprite);
+    EXPECT_EQ(id->map->width(), c.bounds.size.x);
+    EXPECT_EQ(id->map->height(), c.bounds.size.y);
+    for (Vector3Int cell : {first, last}) {
+      LightingTile* read = id->map->Get(cell.x - c.bounds.xMin(), cell.y - c.bounds.yMin());
+      ASSERT_TRUE(read);
+      EXPECT_EQ(read->originalSprite, sprite);
+    }
     engine::Object::DestroyImmediate(tilemap->gameObject());
   }
 }
 
-// Two tiles far apart would make a square of billions of cells: it is refused with one error
-// line, and the map is not lit.
-TEST_F(TilemapReading, ASquareOfTooManyCellsIsRefused) {
-  engine::LogCapture log;
-  engine::Tilemap* tilemap = NewTilemap();
-  ASSERT_TRUE(tilemap->SetTile({-1000, 0, 0}, tile));
-  ASSERT_TRUE(tilemap->SetTile({1000, 0, 0}, tile));
-  Map* id = Light(*tilemap);
-  EXPECT_FALSE(id->map);
-  EXPECT_EQ(id->area.size.x, 0);
-  EXPECT_EQ(log.CountContaining("Lighting 2D Error: Lighting Tilemap Collider area of 3001 x 3001 cells is too large"), 1);
-  InBatch([&] { LightingBufferTilemapRectangle::Shadow(*buffer, *id, Distance(), 0); });
-  EXPECT_EQ(LightingDebug::shadowGenerations, 0);
+// Wherever the map lies, a light beside a tile finds it: the shadow pass and the sorted walk
+// place the array's cells at their own cells, as near the origin.
+TEST_F(TilemapReading, AMapFarFromTheOriginIsLitLikeOneAtIt) {
+  for (int at : {0, 500, 2100, -3000}) {
+    SCOPED_TRACE(at);
+    engine::Tilemap* tilemap = NewTilemap();
+    tilemap->SetTile({at, at, 0}, tile);
+    tilemap->SetTile({at + 3, at, 0}, tile);
+    Map* id = Light(*tilemap);
+    light->transform()->SetPosition({at + 2.0f, at - 1.5f, 0});
+    LightingDebug::Reset();
+    engine::GLRecorder recorder;
+    InBatch([&] { LightingBufferTilemapRectangle::Shadow(*buffer, *id, Distance(), 0); });
+    EXPECT_EQ(LightingDebug::shadowGenerations, 2);
+    // The tile at (at, at) has its lower-left corner there, 2 left of and 1.5 above the light.
+    EXPECT_TRUE(HasVertexAt(recorder, -2, 1.5f));
+    EXPECT_TRUE(HasVertexAt(recorder, 2, 1.5f)) << "the corner of the tile at (at + 3, at) near the light";
+    ColliderDepthList list;
+    LayerSetting layer;
+    LightingBufferTilemapRectangle::SortTiles(*buffer, *id, layer, list);
+    EXPECT_EQ(list.count, 2);
+    engine::Object::DestroyImmediate(tilemap->gameObject());
+  }
 }
 
 TEST_F(TilemapReading, CellSizeAndGapComeFromTheGridAndAnchorFromTheMapAndCollider) {
@@ -90,7 +111,7 @@ TEST_F(TilemapReading, CellSizeAndGapComeFromTheGridAndAnchorFromTheMapAndCollid
   EXPECT_EQ(id->cellGap, (engine::Vector2{0.5f, 0.25f}));
   EXPECT_EQ(id->colliderOffset, (engine::Vector2{0.5f, -0.5f}));
   EXPECT_EQ(id->cellAnchor, (engine::Vector2{0.75f, 0.25f}));
-  EXPECT_TRUE(id->map->Get(0, 0)) << "cell (1, 1) of a square starting at 1";
+  EXPECT_TRUE(id->map->Get(0, 0)) << "cell (1, 1) of an array starting at 1";
 }
 
 TEST_F(TilemapReading, WithoutGridTheErrorLineAndTheOldCellSizeStay) {
