@@ -218,7 +218,9 @@ class AudioFileTest : public AudioTest {
     std::uint32_t data = static_cast<std::uint32_t>(frames) * 2;
     std::string out = "RIFF" + u32(36 + data) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(frequency) +
                       u32(frequency * 2) + u16(2) + u16(16) + "data" + u32(data);
-    for (int i = 0; i < frames; ++i) out += u16(static_cast<std::uint16_t>(8000 * std::sin(i * 0.1)));
+    // Signed samples, written as their two's-complement bytes.
+    for (int i = 0; i < frames; ++i)
+      out += u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.1))));
     return out;
   }
   std::filesystem::path root_, oldRoot_;
