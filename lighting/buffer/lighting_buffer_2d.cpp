@@ -10,6 +10,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/render_texture.h"
 #include "lighting/buffer/lighting_buffer_default.h"
+#include "lighting/buffer/lighting_buffer_plan.h"
 #include "lighting/buffer/lighting_buffer_routines.h"
 #include "lighting/buffer/lighting_buffer_sorted.h"
 #include "lighting/buffer/lighting_main_buffer_2d.h"
@@ -62,7 +63,7 @@ void LightingBuffer2D::SetUpRenderTexture(int size) {
   const bool hdr = Lighting2D::commonSettings.hdr;
   const engine::RenderTextureFormat format =
       hdr ? engine::RenderTextureFormat::DefaultHDR : Lighting2D::lightingSourceSettings.textureFormat;
-  // The depth buffer holds the pixel marks of the shadow pass (LightingBufferShadow::ReleaseShadows).
+  // The depth buffer holds the pixel marks of the held shadows (LightingBufferShadow::ReleaseFills).
   renderTexture = std::make_shared<engine::RenderTexture>(size, size, 16, format);
   std::string name = "Buffer " + std::to_string(GetCount()) + " (size: " + std::to_string(size) + ")";
   gameObject()->name = hdr ? "HDR " + name : name;
@@ -176,22 +177,27 @@ void LightingBuffer2D::OnPostRender() {
     LightingBufferShadow::FillWhite.Calculate();
     LightingBufferShadow::Penumbra.Calculate();
     LightingBufferShadow::Setup::Calculate(*this);
+    const LightingBufferPlan::Scope plan(LightingBufferPlan::For(*this));
     engine::GL::PushMatrix();
-    const bool spriteFirst = LightingSourceTexture::CanDrawFirst(*this);
-    if (spriteFirst && SpriteCanWait())
-      LightingBufferShadow::SpriteWaits(*this);
-    else if (spriteFirst)
-      LightingSourceTexture::DrawFirst(*this);
-    LightingBufferShadow::skipHidden = true;  // only the pixels of this buffer count
+    DrawLightSprite(LightingBufferPlan::Sprite::First);
     if (light->enableCollisions) DrawLayers();
-    LightingBufferShadow::skipHidden = false;
-    LightingBufferShadow::DrawWaitingSprite();
-    if (!spriteFirst) LightingSourceTexture::Draw(*this);
+    DrawLightSprite(LightingBufferPlan::Sprite::AfterFills);  // still waiting: nothing was held
+    DrawLightSprite(LightingBufferPlan::Sprite::Last);
     engine::GL::PopMatrix();
     ++LightingDebug::LightBufferUpdates;
     ++LightingDebug::totalLightUpdates;
   }
   if (camera) camera->SetEnabled(false);
+}
+
+void LightingBuffer2D::DrawLightSprite(LightingBufferPlan::Sprite at) {
+  LightingBufferPlan& plan = LightingBufferPlan::Current();
+  if (plan.sprite != at) return;
+  if (at == LightingBufferPlan::Sprite::Last)
+    LightingSourceTexture::Draw(*this);
+  else
+    LightingSourceTexture::DrawFirst(*this);
+  plan.sprite = LightingBufferPlan::Sprite::Drawn;
 }
 
 void LightingBuffer2D::Default::Draw(LightingBuffer2D& buffer, const LayerSetting& layer) {
@@ -216,13 +222,6 @@ bool LightingBuffer2D::DrawsMasks() {
         return true;
   }
   return false;
-}
-
-bool LightingBuffer2D::SpriteCanWait() const {
-  if (!LightingBufferShadow::markFills || !renderTexture || renderTexture->depth() == 0) return false;
-  for (const auto& layer : lightSource->layerSetting)
-    if (layer && layer->renderingOrder != LightingLayerOrder::Default) return false;
-  return true;
 }
 
 void LightingBuffer2D::DrawLayers() {

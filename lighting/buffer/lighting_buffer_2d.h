@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "lighting/buffer/lighting_buffer_plan.h"
 #include "lighting/buffer/partially_batched.h"
 #include "lighting/source/layer_setting.h"
 
@@ -55,16 +56,16 @@ class LightingBuffer2D : public engine::Behaviour {
   void LateUpdate() override;
   // In the scriptable pipeline, the redraw as meshes that the camera then renders.
   void OnPreCull() override;
-  // The redraw: shadows and masks of each layer, then the light sprite; the camera goes off.
+  // The redraw, as its plan says (LightingBufferPlan): shadows and masks of each layer, then
+  // the light sprite multiplied over them; the camera goes off.
   void OnPostRender() override;
 
   // Whether a layer of the light may draw a mask into this buffer: a collider on a mask layer
   // with a mask type that overlaps it, or a tile map on a mask layer.
   bool DrawsMasks();
-  // Whether a sprite that goes down first may wait for the first release of held shadows
-  // (LightingBufferShadow::SpriteWaits): the buffer keeps pixel marks and every layer draws in
-  // the default order, whose shadows are all held.
-  bool SpriteCanWait() const;
+  // Draws the light sprite if the redraw's plan lays it down at this point: last, multiplied
+  // over the buffer, or opaque, first or after the first held fills.
+  void DrawLightSprite(LightingBufferPlan::Sprite at);
 
   // The two drawing orders of one layer.
   struct Default {

@@ -44,7 +44,7 @@ void LightingBufferDefault::WithoutAtlas::Shadows(LightingBuffer2D& buffer, cons
     CallRoutine(Tilemaps::componentShadow, buffer, *id, lightSizeSquared, z);
   }
   EndBatch();
-  LightingBufferShadow::ReleaseShadows(*atlasMaterial);
+  ReleaseShadows(buffer);
 }
 
 void LightingBufferDefault::WithoutAtlas::Mask(LightingBuffer2D& buffer, const LayerSetting& layer) {
@@ -112,11 +112,7 @@ void LightingBufferDefault::WithAtlas::Draw(LightingBuffer2D& buffer, const Laye
       CallRoutine(Tilemaps::componentShadow, buffer, *id, lightSizeSquared, z);
     }
     // Held shadows go before the masks, which are drawn over them.
-    if (LightingBufferShadow::ShadowsHeld()) {
-      EndBatch();
-      LightingBufferShadow::ReleaseShadows(*atlasMaterial);
-      BeginBatch();
-    }
+    ReleaseShadowsInBatch(buffer);
   }
   if (drawMask) {
     for (LightingCollider2D* id : colliders) {

@@ -14,6 +14,7 @@
 #include "lighting/graphics/lighting_graphics.h"
 #include "lighting/manager/lighting_manager_2d.h"
 #include "lighting/settings/lighting2d.h"
+#include "lighting/shadow/lighting_buffer_shadow.h"
 #include "lighting/source/lighting_source_2d.h"
 
 bool LightingBufferLayer::Prepare(LightingBuffer2D& buffer, const LayerSetting& layer) {
@@ -56,6 +57,20 @@ engine::Material* LightingBufferLayer::MaskMaterial(const LightingCollider2D& id
   if (id.maskMode == LightingMaskMode::Invisible) return materialBlack;
   if (maskEffect && id.transform()->position().y < source2D->transform()->position().y) return materialBlack;
   return materialWhite;
+}
+
+void LightingBufferLayer::ReleaseShadows(LightingBuffer2D& buffer) {
+  const bool held = LightingBufferShadow::ShadowsHeld();
+  LightingBufferShadow::ReleaseFills();
+  if (held) buffer.DrawLightSprite(LightingBufferPlan::Sprite::AfterFills);
+  LightingBufferShadow::ReleaseWedges(*atlasMaterial);
+}
+
+void LightingBufferLayer::ReleaseShadowsInBatch(LightingBuffer2D& buffer) {
+  if (!LightingBufferShadow::ShadowsHeld()) return;
+  EndBatch();
+  ReleaseShadows(buffer);
+  BeginBatch();
 }
 
 void LightingBufferLayer::ColliderShadow(LightingBuffer2D& buffer, LightingCollider2D& id) {

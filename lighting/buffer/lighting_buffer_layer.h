@@ -43,6 +43,11 @@ class LightingBufferLayer {
   static bool OnCollisionLayer(const LightingCollider2D& id);
   static bool OnMaskLayer(const LightingCollider2D& id);
 
+  // Outside a batch: draws what the layer's shadows held, the light sprite between their fills
+  // and their wedges when it waits for them, and stops holding, held or not.
+  static void ReleaseShadows(LightingBuffer2D& buffer);
+  // The same inside the open batch: it is broken only when something was held.
+  static void ReleaseShadowsInBatch(LightingBuffer2D& buffer);
   // The shadow of a collider by its collider type (the default order).
   static void ColliderShadow(LightingBuffer2D& buffer, LightingCollider2D& id);
   // A collider's mask inside the atlas batch: its sprite from the atlas, or its shape.

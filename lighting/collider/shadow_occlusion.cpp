@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "lighting/buffer/lighting_buffer_2d.h"
+#include "lighting/buffer/lighting_buffer_plan.h"
 #include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/source/lighting_source_2d.h"
 
@@ -126,9 +127,9 @@ void ShadowOcclusion::Begin(const LightingBuffer2D& buffer, int layerID) {
   s.byFar.clear();
   s.covered.clear();
   s.hidden.clear();
-  s.active = true;
+  s.active = LightingBufferPlan::Current().cutOccluded;
   const LightingSource2D* light = buffer.lightSource.get();
-  if (!light) return;
+  if (!s.active || !light) return;
   // Room for every collider, so a steady frame allocates nothing.
   const std::size_t n = LightingCollider2D::GetList().size();
   s.casters.reserve(n);
@@ -178,11 +179,9 @@ void ShadowOcclusion::Begin(const LightingBuffer2D& buffer, int layerID) {
 
 void ShadowOcclusion::End() { Get().active = false; }
 
-bool ShadowOcclusion::cutPartly = true;
-
 bool ShadowOcclusion::Open(double distance, double lo, double hi, OpenRanges& open) {
   State& s = Get();
-  if (!s.active || !cutPartly || s.margin <= 0 || !(hi - lo < kPi)) return false;
+  if (!s.active || s.margin <= 0 || !(hi - lo < kPi)) return false;
   // The umbrae reaching into the range, each turned to the range's side of the circle.
   s.reaching.clear();
   const double middle = (lo + hi) / 2;

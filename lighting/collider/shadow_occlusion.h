@@ -11,8 +11,8 @@ class LightingCollider2D;
 // be left out without changing a pixel.
 class ShadowOcclusion {
  public:
-  // Finds the hidden casters of the layer for the buffer's light; until End, IsHidden answers
-  // for them.
+  // Finds the hidden casters of the layer for the buffer's light when the redraw's plan cuts
+  // them (LightingBufferPlan::cutOccluded); until End, IsHidden and Open answer for them.
   static void Begin(const LightingBuffer2D& buffer, int layerID);
   static void End();
   static bool IsHidden(const LightingCollider2D& id);
@@ -30,5 +30,4 @@ class ShadowOcclusion {
   // (draw it whole). Each umbra is narrowed by a quarter of a buffer pixel, so that what is cut
   // away lies well inside it.
   static bool Open(double distance, double lo, double hi, OpenRanges& open);
-  static bool cutPartly;  // on; off leaves partly hidden pieces whole (comparisons)
 };

@@ -36,5 +36,6 @@ void Lighting2D::ResetToDefaults() {
   atlasSettings = {};
   lightingSourceSettings = {};
   triangulation = Triangulation::Advanced;
+  plainLightBuffers = false;
   profile.reset();
 }

@@ -77,6 +77,10 @@ class Lighting2D {
   static AtlasSettings atlasSettings;
   static LightingSourceSettings lightingSourceSettings;
   static inline Triangulation triangulation = Triangulation::Advanced;
+  // Draws every light buffer the plain way, pass after pass as the drawing order reads, with
+  // none of the fast paths that leave out what cannot show (LightingBufferPlan): for tests and
+  // comparisons, off in play. No profile sets it.
+  static inline bool plainLightBuffers = false;
   // The default profile once found (GetProfile).
   static inline std::shared_ptr<Lighting2DSettingsProfile> profile;
 

@@ -9,13 +9,13 @@
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "lighting/buffer/lighting_buffer_2d.h"
+#include "lighting/buffer/lighting_buffer_plan.h"
 #include "lighting/collider/shadow_occlusion.h"
 #include "lighting/debug/lighting_debug.h"
 #include "lighting/graphics/max2d_matrix.h"
 #include "lighting/pipeline/buffer_shadow_renderer.h"
 #include "lighting/settings/lighting2d.h"
 #include "lighting/source/lighting_source_2d.h"
-#include "lighting/source/lighting_source_texture.h"
 
 using engine::GL;
 
@@ -24,11 +24,8 @@ Vector2D LightingBufferShadow::vC, LightingBufferShadow::vD, LightingBufferShado
 Vector2D LightingBufferShadow::inverseOffset;
 bool LightingBufferShadow::penumbra = false;
 bool LightingBufferShadow::drawAbove = false;
-bool LightingBufferShadow::skipHidden = false;
 double LightingBufferShadow::visibleHalfSize = 0;
 int LightingBufferShadow::visiblePixels = 0;
-double LightingBufferShadow::darkBeyond = 0;
-bool LightingBufferShadow::clipToDark = true;
 float LightingBufferShadow::uvRectX = 0, LightingBufferShadow::uvRectY = 0;
 float LightingBufferShadow::uvRectWidth = 0, LightingBufferShadow::uvRectHeight = 0;
 
@@ -141,7 +138,7 @@ double SegmentDistanceSquared(const Vector2D& p, const Vector2D& q) {
   return x * x + y * y;
 }
 
-// What of one outline's shadow cannot show (LightingBufferShadow::skipHidden).
+// What of one outline's shadow cannot show (LightingBufferPlan::skipHidden).
 //
 // For a convex outline P and the light L outside it, the union C of P and everything behind it
 // seen from L is convex. The fills of the edges facing L cover C up to their far ends; when
@@ -159,7 +156,8 @@ class HiddenParts {
                bool highQuality) {
     active_ = false;
     const size_t n = edges.size();
-    if (!Shadow::skipHidden || n < 3 || Shadow::visibleHalfSize <= 0 || Shadow::visiblePixels <= 0) return false;
+    if (!LightingBufferPlan::Current().skipHidden || n < 3 || Shadow::visibleHalfSize <= 0 || Shadow::visiblePixels <= 0)
+      return false;
     for (size_t i = 0; i < n; ++i)
       if (edges[i].B.get() != edges[(i + 1) % n].A.get()) return false;  // one closed outline
     points_.resize(n);
@@ -289,7 +287,6 @@ struct HeldShadows {
   bool holding = false;
   std::vector<engine::Vector3> fills;
   std::vector<WedgeVertex> wedges;
-  LightingBuffer2D* spriteWaiting = nullptr;
 };
 HeldShadows& Held() {
   static HeldShadows held;
@@ -325,7 +322,7 @@ struct Corner {
 };
 
 // The half-planes n.p <= c a shadow triangle is cut to in light space: the four sides of the
-// octagon outside which the light sprite is black (LightingBufferShadow::darkBeyond), then the
+// octagon outside which the light sprite is black (LightingBufferPlan::darkBeyond), then the
 // two sides of an angle range the triangle still shows at (ShadowOcclusion::Open).
 struct Cut {
   struct Plane {
@@ -334,11 +331,12 @@ struct Cut {
   Plane planes[6];
   int count = 0;
 
-  // The dark octagon's sides, in a light-buffer redraw that has one.
+  // The dark octagon's sides, in a light-buffer redraw whose plan cuts to it.
   static Cut Dark() {
     Cut cut;
-    if (!Shadow::skipHidden || Shadow::darkBeyond <= 0) return cut;
-    const double limit = Shadow::darkBeyond * std::sqrt(2.0);
+    const double darkBeyond = LightingBufferPlan::Current().darkBeyond;
+    if (darkBeyond <= 0) return cut;
+    const double limit = darkBeyond * std::sqrt(2.0);
     for (const auto& [sx, sy] : {std::pair{1.0, 1.0}, {1.0, -1.0}, {-1.0, 1.0}, {-1.0, -1.0}})
       cut.planes[cut.count++] = {sx, sy, limit};
     return cut;
@@ -526,29 +524,16 @@ void LightingBufferShadow::Draw(const LightingBuffer2D& buffer, const Polygon2DP
   });
 }
 
-bool LightingBufferShadow::markFills = true;
-
-void LightingBufferShadow::HoldShadows() {
-  // Only in a light-buffer redraw; a half-scale atlas keeps the penumbra's own colour.
-  Held().holding = skipHidden && (!penumbra || Lighting2D::atlasSettings.spriteAtlasScale == SpriteAtlasScale::None);
-}
+void LightingBufferShadow::HoldShadows() { Held().holding = LightingBufferPlan::Current().holdShadows; }
 
 bool LightingBufferShadow::ShadowsHeld() { return !Held().fills.empty() || !Held().wedges.empty(); }
 
-void LightingBufferShadow::SpriteWaits(LightingBuffer2D& buffer) { Held().spriteWaiting = &buffer; }
+void LightingBufferShadow::StopHolding() { Held().holding = false; }
 
-void LightingBufferShadow::DrawWaitingSprite() {
-  HeldShadows& held = Held();
-  if (!held.spriteWaiting) return;
-  LightingSourceTexture::DrawFirst(*held.spriteWaiting);
-  held.spriteWaiting = nullptr;
-}
-
-void LightingBufferShadow::ReleaseShadows(const engine::Material& wedgeMaterial) {
+void LightingBufferShadow::ReleaseFills() {
   HeldShadows& held = Held();
   held.holding = false;
-  if (held.fills.empty() && held.wedges.empty()) return;
-  const bool mark = markFills;
+  const bool mark = LightingBufferPlan::Current().markFills;
   if (!held.fills.empty() && OpaqueBlack().SetPass(0)) {
     GL::SetPixelMarks(mark ? engine::PixelMarks::Mark : engine::PixelMarks::Off);
     GL::Begin(GL::TRIANGLES);
@@ -557,7 +542,12 @@ void LightingBufferShadow::ReleaseShadows(const engine::Material& wedgeMaterial)
     GL::End();
   }
   GL::SetPixelMarks(mark ? engine::PixelMarks::SkipMarked : engine::PixelMarks::Off);
-  DrawWaitingSprite();
+  held.fills.clear();
+}
+
+void LightingBufferShadow::ReleaseWedges(const engine::Material& wedgeMaterial) {
+  HeldShadows& held = Held();
+  held.holding = false;
   if (!held.wedges.empty() && wedgeMaterial.SetPass(0)) {
     GL::Begin(GL::TRIANGLES);
     GL::Color(engine::Color{1, 1, 1, 1});
@@ -568,7 +558,6 @@ void LightingBufferShadow::ReleaseShadows(const engine::Material& wedgeMaterial)
     GL::End();
   }
   GL::SetPixelMarks(engine::PixelMarks::Off);
-  held.fills.clear();
   held.wedges.clear();
 }
 

@@ -67,42 +67,34 @@ class LightingBufferShadow {
   static Vector2D inverseOffset;
   static bool penumbra;   // draw the penumbra wedges
   static bool drawAbove;  // skip a polygon that contains the light
-  // Leave out what cannot show: for a closed convex outline with the light outside it, the
-  // fills of the edges facing away from the light and every wedge that lies wholly inside the
-  // outline's own hard shadow (their pixels end black whatever is drawn there). Exact for the
-  // buffer square of half size visibleHalfSize (light space) with visiblePixels pixels a side;
-  // on for a light-buffer redraw, off otherwise (the pass then emits every edge in full).
-  static bool skipHidden;
+  // The buffer's square as the pass sees it: half its side in light space, and its pixels a
+  // side (set by Setup). What the redraw's plan lets the pass leave out (LightingBufferPlan)
+  // is exact for this square.
   static double visibleHalfSize;
   static int visiblePixels;
-  // Where the light's sprite is black, multiplying it over the buffer leaves every pixel black
-  // whatever the shadows drew there. With darkBeyond > 0 (light space: the sprite is black at
-  // every point farther from the light, its texture filtering and a buffer pixel included), a
-  // light-buffer redraw cuts each shadow triangle to the octagon |x| + |y| <= darkBeyond * sqrt 2
-  // (the buffer's square cuts the rest): the fills and wedges in the buffer's corners are not
-  // drawn. 0 (none found, a turned light, or clipToDark off) draws them whole.
-  static double darkBeyond;
-  static bool clipToDark;  // on; off draws every triangle whole (comparisons)
-  // Hold the shadows back (HoldShadows) and draw them at once (ReleaseShadows): first all
-  // fills, opaque and untextured, marking their pixels, then all wedges on the pixels no fill
-  // marked. A fill writes opaque black over whatever is there and a wedge only darkens (the
-  // full-scale atlas keeps the penumbra's colour black), so a pixel any fill covers ends black
-  // either way and the others see the same wedges in the same order: the picture does not
-  // change, the fills skip the texture and the blending, and no wedge is shaded where a fill
-  // lies (on a target without a depth buffer the wedges are drawn whole).
+  // The light-space radius beyond which the buffer's light sprite is black, its texture
+  // filtering and a buffer pixel included (0: none found, or a turned light): multiplying the
+  // sprite over the buffer leaves every pixel farther out black whatever the shadows drew there,
+  // so shadow triangles may be cut to the octagon |x| + |y| <= radius * sqrt 2.
+  static double DarkBeyond(const LightingBuffer2D& buffer);
+  // Holding the shadows back (HoldShadows, when the redraw's plan holds them) and drawing them
+  // at once (ReleaseFills, then ReleaseWedges): first all fills, opaque and untextured, marking
+  // their pixels when the plan marks them, then all wedges on the pixels no fill marked. A fill
+  // writes opaque black over whatever is there and a held wedge only darkens (the plan holds
+  // only while the penumbra keeps its black), so a pixel any fill covers ends black either way
+  // and the others see the same wedges in the same order: the picture does not change, the
+  // fills skip the texture and the blending, and no wedge is shaded where a fill lies (on a
+  // target without a depth buffer the wedges are drawn whole).
   static void HoldShadows();
   static bool ShadowsHeld();
-  // Draws the held shadows, if any, into the current target (the wedges with `wedgeMaterial`,
-  // whose texture holds the penumbra rectangle) and stops holding. Call it outside a batch.
-  static void ReleaseShadows(const engine::Material& wedgeMaterial);
-  // A light sprite that goes down first (LightingSourceTexture::DrawFirst) may wait for the
-  // first release, which lays it down between the fills and the wedges on the pixels the fills
-  // left: the pixels in the fills are not drawn twice. The buffer needs a depth buffer for its
-  // marks, and nothing but held shadows may be drawn into it before the release.
-  // DrawWaitingSprite lays it down now if it still waits (nothing was held).
-  static void SpriteWaits(LightingBuffer2D& buffer);
-  static void DrawWaitingSprite();
-  static bool markFills;  // on; off draws the wedges and the sprite over the fills (comparisons)
+  // Stops holding; what is held stays for ReleaseFills and ReleaseWedges.
+  static void StopHolding();
+  // Both outside a batch. ReleaseFills stops holding and draws the held fills; whatever is
+  // drawn after it, until ReleaseWedges, lands only on the pixels no fill marked. ReleaseWedges
+  // draws the held wedges there (with `wedgeMaterial`, whose texture holds the penumbra
+  // rectangle), lets later passes land anywhere again and empties the held store.
+  static void ReleaseFills();
+  static void ReleaseWedges(const engine::Material& wedgeMaterial);
   // The penumbra rectangle's edges, copied at the start of each pass.
   static float uvRectX, uvRectY, uvRectWidth, uvRectHeight;
 

@@ -55,20 +55,6 @@ double ShownRadius(const engine::Texture2D& texture) {
   return lastRadius;
 }
 
-// The light-space radius beyond which the buffer's light sprite is black (0: none).
-double DarkBeyond(const LightingBuffer2D& buffer, double halfSize) {
-  LightingSource2D* light = buffer.lightSource.get();
-  // Without the multiply material the sprite is not drawn and every pixel shows.
-  if (!LightingBufferShadow::clipToDark || !light || light->rotationEnabled || halfSize <= 0 ||
-      buffer.textureSize <= 0 || !LightingManager2D::Get()->materials.GetMultiply())
-    return 0;
-  const auto& sprite = light->GetSprite();
-  if (!sprite || !sprite->texture() || sprite->texture()->destroyed()) return 0;
-  const double pixel = 2 * halfSize / buffer.textureSize;
-  const double radius = ShownRadius(*sprite->texture()) * halfSize + 2 * pixel;
-  return radius < halfSize * std::sqrt(2.0) ? radius : 0;  // beyond the corners: nothing to cut
-}
-
 engine::Sprite* AtlasWhiteMask() { return LightingManager2D::Get()->materials.GetAtlasWhiteMaskSprite(); }
 engine::Sprite* AtlasBlackMask() { return LightingManager2D::Get()->materials.GetAtlasBlackMaskSprite(); }
 
@@ -106,6 +92,21 @@ void LightingBufferShadow::PenumbraTable::Calculate() {
   uvRect.height -= inset;
 }
 
+double LightingBufferShadow::DarkBeyond(const LightingBuffer2D& buffer) {
+  LightingSource2D* light = buffer.lightSource.get();
+  const engine::Camera* camera = buffer.bufferCamera.get();
+  const double halfSize = camera ? camera->orthographicSize : 0;
+  // Without the multiply material the sprite is not drawn and every pixel shows.
+  if (!light || light->rotationEnabled || halfSize <= 0 || buffer.textureSize <= 0 ||
+      !LightingManager2D::Get()->materials.GetMultiply())
+    return 0;
+  const auto& sprite = light->GetSprite();
+  if (!sprite || !sprite->texture() || sprite->texture()->destroyed()) return 0;
+  const double pixel = 2 * halfSize / buffer.textureSize;
+  const double radius = ShownRadius(*sprite->texture()) * halfSize + 2 * pixel;
+  return radius < halfSize * std::sqrt(2.0) ? radius : 0;  // beyond the corners: nothing to cut
+}
+
 void LightingBufferShadow::Setup::Calculate(const LightingBuffer2D& buffer) {
   penumbra = Lighting2D::commonSettings.drawPenumbra;
   const LightingSource2D* light = buffer.lightSource.get();
@@ -113,5 +114,4 @@ void LightingBufferShadow::Setup::Calculate(const LightingBuffer2D& buffer) {
   const engine::Camera* camera = buffer.bufferCamera.get();
   visibleHalfSize = camera ? camera->orthographicSize : 0;
   visiblePixels = buffer.textureSize;
-  darkBeyond = DarkBeyond(buffer, visibleHalfSize);
 }

@@ -21,18 +21,6 @@ namespace {
 Vector2D Polar(double angle, double radius) { return {std::cos(angle) * radius, std::sin(angle) * radius}; }
 }  // namespace
 
-bool LightingSourceTexture::CanDrawFirst(LightingBuffer2D& buffer) {
-  LightingSource2D* light = buffer.lightSource.get();
-  if (!drawFirst || !light || light->rotationEnabled || Lighting2D::commonSettings.hdr || !buffer.bufferCamera)
-    return false;
-  // Without the multiply material the last pass leaves the sprite out; so does the first.
-  const auto& sprite = light->GetSprite();
-  if (!sprite || !sprite->texture() || !LightingManager2D::Get()->materials.GetMultiply()) return false;
-  const bool blackPenumbra =
-      !Lighting2D::commonSettings.drawPenumbra || Lighting2D::atlasSettings.spriteAtlasScale == SpriteAtlasScale::None;
-  return blackPenumbra && !buffer.DrawsMasks();
-}
-
 void LightingSourceTexture::DrawFirst(LightingBuffer2D& buffer) {
   static engine::Material material(engine::Shader::Find("Hidden/MultiplyOverWhite"));
   LightingSource2D& light = *buffer.lightSource;

@@ -9,14 +9,9 @@ class LightingSourceTexture {
  public:
   static void Draw(LightingBuffer2D& buffer);
 
-  // Whether the redraw may lay the sprite down first instead of multiplying it over the
-  // shadows last: for an unturned light without HDR whose shadows only darken what lies under
-  // them (opaque black fills; penumbrae black at full atlas scale, or none), and whose layers
-  // draw no mask into this buffer. Darkening commutes with the multiply, so the buffer is the
-  // same to rounding, and no pass reads the whole buffer back.
-  static bool CanDrawFirst(LightingBuffer2D& buffer);
-  static inline bool drawFirst = true;  // on; off always multiplies last (comparisons)
-  // The sprite as the multiply would leave it over white, replacing the buffer's pixels.
+  // The sprite as the multiply would leave it over white, replacing the pixels it lands on:
+  // the light sprite of a redraw whose plan lays it down before the shadows
+  // (LightingBufferPlan::Sprite).
   static void DrawFirst(LightingBuffer2D& buffer);
 
   // Scratch of the turned light: the sprite square's corners, the push vectors, the bands.

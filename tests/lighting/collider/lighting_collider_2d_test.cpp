@@ -365,6 +365,9 @@ class ShadowOcclusionTest : public LightingCollider2DTest {
   // without (as in the sorted order).
   static std::size_t ShadowVertices(LightingBuffer2D& buffer, LightingCollider2D& id, bool occlusion) {
     GLRecorder recorder;
+    LightingBufferPlan plan;
+    plan.cutOccluded = true;
+    const LightingBufferPlan::Scope cutting(plan);
     if (occlusion) ShadowOcclusion::Begin(buffer, 0);
     GL::Begin(GL::TRIANGLES);
     LightingBufferCollider::Shadow(buffer, id, 10 * std::sqrt(2.0f), 0);
@@ -388,6 +391,9 @@ TEST_F(ShadowOcclusionTest, ACasterWhollyInANearerCastersUmbraIsLeftOut) {
   EXPECT_GT(ShadowVertices(*buffer, *near, true), 0u);
   // Another layer's casters hide nothing.
   hidden->lightingCollisionLayer = LightingLayer::Layer2;
+  LightingBufferPlan plan;
+  plan.cutOccluded = true;
+  const LightingBufferPlan::Scope cutting(plan);
   ShadowOcclusion::Begin(*buffer, 1);
   EXPECT_FALSE(ShadowOcclusion::IsHidden(*hidden));
   ShadowOcclusion::End();

@@ -10,8 +10,6 @@
 
 #include "engine/render/render_texture.h"
 #include "lighting/collider/lighting_collider_2d.h"
-#include "lighting/collider/shadow_occlusion.h"
-#include "lighting/shadow/lighting_buffer_shadow.h"
 #include "lighting/source/light_fixture.h"
 
 namespace {
@@ -21,12 +19,6 @@ using light_test::LightTest;
 
 class ShadowOcclusionPixels : public LightTest {
  protected:
-  void TearDown() override {
-    ShadowOcclusion::cutPartly = true;
-    LightingBufferShadow::markFills = true;
-    LightTest::TearDown();
-  }
-
   static void Box(engine::Vector3 position, engine::Vector2 size) { BoxCaster(position, size); }
 
   // Shadow polygons drawn since the counters were reset.
@@ -80,10 +72,10 @@ TEST_F(ShadowOcclusionPixels, HiddenCastersChangeNoPixel) {
 }
 
 // Boxes strewn round the light as in the lighting benchmark: many shadows fall partly into the
-// umbra of nearer boxes, and their pieces there are cut away.
+// umbra of nearer boxes, and their pieces there are cut away. Drawn plainly, every piece is
+// drawn whole.
 TEST_F(ShadowOcclusionPixels, CutShadowPiecesChangeNoPixelAndDrawFewerFragments) {
   Lighting2D::lightingSourceSettings.fixedLightTextureSize = LightingSourceTextureSize::px128;
-  LightingBufferShadow::markFills = false;  // every fragment drawn counts, whether a fill covers it or not
   MainCamera();
   std::mt19937 random(7);
   std::uniform_real_distribution<float> coordinate(-7, 7);
@@ -95,22 +87,22 @@ TEST_F(ShadowOcclusionPixels, CutShadowPiecesChangeNoPixelAndDrawFewerFragments)
   }
   Buffer(LightingLayerOrder::Default);  // the atlas and the materials are made in the first frames
   const std::vector<int> sorted = Buffer(LightingLayerOrder::DistanceToLight);
-  ShadowOcclusion::cutPartly = false;
+  Lighting2D::plainLightBuffers = true;
   GLuint wholeFragments = 0, cutFragments = 0;
   const std::vector<int> whole = Buffer(LightingLayerOrder::Default, &wholeFragments);
-  ShadowOcclusion::cutPartly = true;
+  Lighting2D::plainLightBuffers = false;
   const std::vector<int> cut = Buffer(LightingLayerOrder::Default, &cutFragments);
   ASSERT_EQ(sorted.size(), 128u * 128u);
   ASSERT_EQ(whole.size(), sorted.size());
   ASSERT_EQ(cut.size(), sorted.size());
-  int worst = 0, differing = 0, dark = 0;
+  int worst = 0, worstWhole = 0, dark = 0;
   for (std::size_t i = 0; i < sorted.size(); ++i) {
     worst = std::max(worst, std::abs(sorted[i] - cut[i]));
-    differing += whole[i] != cut[i];
+    worstWhole = std::max(worstWhole, std::abs(whole[i] - cut[i]));
     dark += sorted[i] < 8;
   }
   EXPECT_LE(worst, 2) << "a cut piece showed";
-  EXPECT_LE(differing, 8) << "beyond rounding of the cut corners' texture coordinates";
+  EXPECT_LE(worstWhole, 2) << "a cut piece showed";
   EXPECT_GT(dark, 4000);  // the shadows are there
   // The whole frames are counted (light map and composite included).
   EXPECT_LT(cutFragments + 1000, wholeFragments) << cutFragments << " of " << wholeFragments;

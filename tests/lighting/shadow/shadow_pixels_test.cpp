@@ -38,6 +38,7 @@ class ShadowPixels : public ShadowTest {
     LightingBufferShadow::Setup::Calculate(*buffer);
   }
   void TearDown() override {
+    LightingBufferPlan::Current() = {};
     SpriteAtlasManager::Initialize();
     ShadowTest::TearDown();
   }
@@ -54,13 +55,18 @@ class ShadowPixels : public ShadowTest {
     GL::LoadProjectionMatrix(engine::Matrix4x4::Ortho(left, right, bottom, top, -100, 100));
     GL::Clear(false, true, engine::Color::white());
     LightingManager2D::Get()->materials.GetAtlasMaterial()->SetPass(0);
-    if (holdFills) LightingBufferShadow::HoldShadows();
+    if (holdFills) {
+      LightingBufferPlan::Current().holdShadows = true;
+      LightingBufferShadow::HoldShadows();
+    }
     GL::Begin(GL::TRIANGLES);
     Draw(caster, {}, {1, 1}, 0);
     GL::End();
     if (holdFills) {
       EXPECT_TRUE(LightingBufferShadow::ShadowsHeld());
-      LightingBufferShadow::ReleaseShadows(*LightingManager2D::Get()->materials.GetAtlasMaterial());
+      LightingBufferShadow::ReleaseFills();
+      LightingBufferShadow::ReleaseWedges(*LightingManager2D::Get()->materials.GetAtlasMaterial());
+      LightingBufferPlan::Current().holdShadows = false;
     }
     GL::PopMatrix();
     std::vector<int> levels;
@@ -136,7 +142,7 @@ TEST_F(ShadowPixels, HiddenPartsLeftOutChangeNoPixel) {
     SCOPED_TRACE(highQuality);
     LightingBufferShadow::FillWhite.highQuality = highQuality;
     Caster caster = MixedCasters();
-    LightingBufferShadow::skipHidden = false;
+    LightingBufferPlan::Current().skipHidden = false;
     const std::vector<int> full = Render(caster, 256, 256, -10, 10, -10, 10);
     size_t fullVertices = 0, keptVertices = 0;
     {
@@ -146,7 +152,7 @@ TEST_F(ShadowPixels, HiddenPartsLeftOutChangeNoPixel) {
       GL::End();
       fullVertices = recorder.batches().at(0).vertices.size();
     }
-    LightingBufferShadow::skipHidden = true;
+    LightingBufferPlan::Current().skipHidden = true;
     const std::vector<int> skipped = Render(caster, 256, 256, -10, 10, -10, 10);
     {
       engine::GLRecorder recorder;
@@ -156,7 +162,7 @@ TEST_F(ShadowPixels, HiddenPartsLeftOutChangeNoPixel) {
       keptVertices = recorder.batches().at(0).vertices.size();
     }
     const std::vector<int> held = Render(caster, 256, 256, -10, 10, -10, 10, true);
-    LightingBufferShadow::skipHidden = false;
+    LightingBufferPlan::Current().skipHidden = false;
     ASSERT_EQ(full.size(), skipped.size());
     ASSERT_EQ(full.size(), held.size());
     int differing = 0, differingHeld = 0;
@@ -177,12 +183,12 @@ TEST_F(ShadowPixels, HiddenPartsKeepEverythingOfAnOutlineAroundTheLight) {
   Caster caster;
   caster.AddBox(0.5f, 0, 2);
   auto count = [&](bool skip) {
-    LightingBufferShadow::skipHidden = skip;
+    LightingBufferPlan::Current().skipHidden = skip;
     engine::GLRecorder recorder;
     GL::Begin(GL::TRIANGLES);
     Draw(caster);
     GL::End();
-    LightingBufferShadow::skipHidden = false;
+    LightingBufferPlan::Current().skipHidden = false;
     return recorder.batches().at(0).vertices.size();
   };
   EXPECT_EQ(count(true), count(false));

@@ -2,11 +2,20 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/resources.h"
 #include "engine/physics/box_collider2d.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_texture.h"
 #include "engine/platform/graphics_device.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
@@ -19,6 +28,7 @@
 #include "lighting/debug/lighting_debug.h"
 #include "lighting/manager/lighting_manager_2d.h"
 #include "lighting/settings/lighting2d.h"
+#include "lighting/settings/lighting2d_settings_profile.h"
 #include "lighting/source/lighting_source_2d.h"
 #include "support/clean_world.h"
 
@@ -101,6 +111,83 @@ class LightTest : public ::testing::Test {
     auto* collider = go->AddComponent<LightingCollider2D>();
     collider->shape.maskType = mask;
     return collider;
+  }
+
+  // The sprite atlas on: its page takes the setting from the profile.
+  static void AtlasOn() {
+    auto profile = std::make_shared<Lighting2DSettingsProfile>();
+    profile->atlasSettings.lightingSpriteAtlas = true;
+    Lighting2D::profile = profile;
+    Lighting2D::atlasSettings.lightingSpriteAtlas = true;
+  }
+
+  // A mesh caster without a mask: a square of side `size` through a mesh filter and renderer,
+  // or through a skinned mesh renderer.
+  static LightingCollider2D* MeshCaster(Vector3 position, float size, bool skinned = false) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    const float h = size / 2;
+    mesh->SetVertices({{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    GameObject* go = GameObject::Create(skinned ? "Skinned mesh" : "Mesh");
+    go->transform()->SetPosition(position);
+    if (skinned) {
+      go->AddComponent<engine::SkinnedMeshRenderer>()->sharedMesh = std::move(mesh);
+    } else {
+      go->AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
+      go->AddComponent<engine::MeshRenderer>();
+    }
+    auto* collider = go->AddComponent<LightingCollider2D>();
+    collider->shape.colliderType = skinned ? ColliderType::SkinnedMesh : ColliderType::Mesh;
+    collider->shape.maskType = MaskType::None;
+    return collider;
+  }
+
+  // A light buffer's grey levels (0-255, red), row by row from the bottom.
+  static std::vector<int> Levels(const LightingSource2D& light) {
+    std::vector<int> levels;
+    if (!light.buffer || !light.buffer->renderTexture) return levels;
+    for (const engine::Color& c : light.buffer->renderTexture->ReadColors())
+      levels.push_back(static_cast<int>(std::lround(c.r * 255)));
+    return levels;
+  }
+
+  // Every light buffer redrawn in one frame, with the fast paths or plainly
+  // (Lighting2D::plainLightBuffers): their levels in the order of `lights`, and the fragments
+  // of the frame.
+  struct Redrawn {
+    std::vector<std::vector<int>> levels;
+    GLuint fragments = 0;
+  };
+  static Redrawn Redraw(const std::vector<LightingSource2D*>& lights, bool plain) {
+    Lighting2D::plainLightBuffers = plain;
+    for (LightingSource2D* light : lights) light->movement.ForceUpdate();
+    Redrawn out;
+    out.fragments = RunFramesCountingFragments(1);
+    Lighting2D::plainLightBuffers = false;
+    for (const LightingSource2D* light : lights) out.levels.push_back(Levels(*light));
+    return out;
+  }
+
+  // How far two buffers' levels are apart: the largest difference and the pixels differing by
+  // more than `tolerance`.
+  struct Difference {
+    int worst = 0, beyond = 0;
+  };
+  static Difference CompareLevels(const std::vector<int>& a, const std::vector<int>& b, int tolerance = 2) {
+    Difference d;
+    if (a.size() != b.size()) return {256, static_cast<int>(std::max(a.size(), b.size()))};
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      const int delta = std::abs(a[i] - b[i]);
+      d.worst = std::max(d.worst, delta);
+      d.beyond += delta > tolerance;
+    }
+    return d;
+  }
+
+  static int DarkPixels(const std::vector<int>& levels, int below = 8) {
+    int dark = 0;
+    for (int level : levels) dark += level < below;
+    return dark;
   }
 
   // Light-buffer redraws since the counters were reset, whether or not frames closed them.

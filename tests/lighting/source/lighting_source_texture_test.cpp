@@ -6,9 +6,8 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "lighting/buffer/lighting_buffer_plan.h"
 #include "lighting/source/light_fixture.h"
-#include "lighting/shadow/lighting_buffer_shadow.h"
-#include "lighting/source/lighting_source_texture.h"
 
 namespace light_test {
 namespace {
@@ -38,11 +37,6 @@ class LightSpritePassTest : public LightTest {
     return light->buffer ? light->buffer->renderTexture->ReadColors() : std::vector<engine::Color>();
   }
 
-  void TearDown() override {
-    LightingSourceTexture::drawFirst = true;
-    LightingBufferShadow::markFills = true;
-    LightTest::TearDown();
-  }
 
   static LightingCollider2D* Box(Vector3 position, MaskType mask) { return BoxCaster(position, {0.4f, 0.4f}, mask); }
 
@@ -94,70 +88,31 @@ TEST_F(LightSpritePassTest, FlipsMirrorTheSprite) {
 }
 
 // Shadows only darken, so the sprite may go down first instead of being multiplied over them
-// last: the buffer is the same to rounding.
-// In the default order the sprite waits for the fills and goes down where they left room; in
-// the sorted order, whose shadows are drawn at once, it goes down before them.
+// last: the buffer is the same to rounding, and fewer fragments are drawn. In the default order
+// the sprite waits for the fills and goes down where they left room (they mark their pixels);
+// in the sorted order, whose shadows are drawn as they come, it goes down before them.
 TEST_F(LightSpritePassTest, TheSpriteLaidDownFirstGivesTheSameBuffer) {
   Box({0.8f, 0.3f, 0}, MaskType::None);
   Box({-0.6f, -0.9f, 0}, MaskType::None);
   Box({0.2f, -1.2f, 0}, MaskType::None);
+  RunFrames(2);  // the atlas and the materials are made in the first frames
   for (LightingLayerOrder order : {LightingLayerOrder::Default, LightingLayerOrder::DistanceToLight}) {
     SCOPED_TRACE(order == LightingLayerOrder::Default ? "default order" : "sorted order");
     LayerSetting layer;
     layer.renderingOrder = order;
     light->layerSetting = {layer};
-    LightingSourceTexture::drawFirst = true;
-    light->movement.ForceUpdate();
-    RunFrames(1);
+    const Redrawn fast = Redraw({light}, false);
     ASSERT_TRUE(light->buffer);
-    EXPECT_TRUE(LightingSourceTexture::CanDrawFirst(*light->buffer));
-    EXPECT_EQ(light->buffer->SpriteCanWait(), order == LightingLayerOrder::Default);
-    light->movement.ForceUpdate();
-    const auto first = Drawn();
-    LightingSourceTexture::drawFirst = false;
-    light->movement.ForceUpdate();
-    const auto last = Drawn();
-    ASSERT_EQ(first.size(), 128u * 128u);
-    ASSERT_EQ(last.size(), first.size());
-    int worst = 0, dark = 0;
-    for (std::size_t i = 0; i < first.size(); ++i) {
-      worst = std::max(worst, static_cast<int>(std::lround(std::fabs(first[i].r - last[i].r) * 255)));
-      dark += last[i].r < 0.03f;
-    }
-    EXPECT_LE(worst, 2);
-    EXPECT_GT(dark, 3000);  // the shadows and the dark corners are there
+    EXPECT_EQ(LightingBufferPlan::For(*light->buffer).sprite, order == LightingLayerOrder::Default
+                                                                  ? LightingBufferPlan::Sprite::AfterFills
+                                                                  : LightingBufferPlan::Sprite::First);
+    const Redrawn plain = Redraw({light}, true);
+    ASSERT_EQ(fast.levels[0].size(), 128u * 128u);
+    EXPECT_LE(CompareLevels(fast.levels[0], plain.levels[0]).worst, 2);
+    EXPECT_GT(DarkPixels(plain.levels[0], 8), 3000);  // the shadows and the dark corners are there
+    // The whole frame counts; the sprite alone is a few thousand of the buffer's 16384 pixels.
+    EXPECT_LT(fast.fragments + 1000, plain.fragments) << fast.fragments << " of " << plain.fragments;
   }
-}
-
-// The fills mark their pixels: the waiting sprite and the wedges are not drawn there, and the
-// buffer does not change.
-TEST_F(LightSpritePassTest, FillsKeepTheSpriteAndTheWedgesOffTheirPixels) {
-  Box({0.8f, 0.3f, 0}, MaskType::None);
-  Box({-0.6f, -0.9f, 0}, MaskType::None);
-  Box({0.2f, -1.2f, 0}, MaskType::None);
-  RunFrames(2);  // the atlas and the materials are made in the first frames
-  struct Redraw {
-    std::vector<engine::Color> pixels;
-    GLuint fragments = 0;
-  } marked, unmarked;
-  for (auto [marks, out] : {std::pair{true, &marked}, {false, &unmarked}}) {
-    LightingBufferShadow::markFills = marks;
-    light->movement.ForceUpdate();
-    out->fragments = RunFramesCountingFragments(1);
-    ASSERT_TRUE(light->buffer);
-    out->pixels = light->buffer->renderTexture->ReadColors();
-  }
-  ASSERT_EQ(marked.pixels.size(), 128u * 128u);
-  ASSERT_EQ(unmarked.pixels.size(), marked.pixels.size());
-  int differing = 0, black = 0;
-  for (std::size_t i = 0; i < marked.pixels.size(); ++i) {
-    differing += std::lround(marked.pixels[i].r * 255) != std::lround(unmarked.pixels[i].r * 255);
-    black += marked.pixels[i].r == 0;
-  }
-  EXPECT_EQ(differing, 0);
-  EXPECT_GT(black, 3000);
-  // The three fills cover some thousands of the buffer's 16384 pixels (the whole frame counts).
-  EXPECT_LT(marked.fragments + 1000, unmarked.fragments) << marked.fragments << " of " << unmarked.fragments;
 }
 
 // Masks are lit by the sprite multiplied over them, and a turned light needs its black bands.
@@ -180,7 +135,7 @@ TEST_F(LightSpritePassTest, TheSpriteGoesLastWhereMasksOrTurningNeedIt) {
     light->rotationEnabled = c.rotation;
     RunFrames(1);
     ASSERT_TRUE(light->buffer);
-    EXPECT_EQ(LightingSourceTexture::CanDrawFirst(*light->buffer), c.first);
+    EXPECT_EQ(LightingBufferPlan::For(*light->buffer).sprite != LightingBufferPlan::Sprite::Last, c.first);
     engine::Object::DestroyImmediate(box->gameObject());
   }
 }
