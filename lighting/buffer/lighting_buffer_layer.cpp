@@ -67,7 +67,10 @@ void LightingBufferLayer::ReleaseShadows(LightingBuffer2D& buffer) {
 }
 
 void LightingBufferLayer::ReleaseShadowsInBatch(LightingBuffer2D& buffer) {
-  if (!LightingBufferShadow::ShadowsHeld()) return;
+  if (!LightingBufferShadow::ShadowsHeld()) {
+    LightingBufferShadow::StopHolding();  // nothing cast: later shadows, of any light, are not held
+    return;
+  }
   EndBatch();
   ReleaseShadows(buffer);
   BeginBatch();

@@ -20,6 +20,23 @@ bool EveryLayerInDefaultOrder(const LightingSource2D& light) {
   return true;
 }
 
+// Whether a caster whose shadow is not held (a mesh or a skinned mesh, drawn straight into the
+// batch) reaches the buffer on one of the light's layers.
+bool UnheldShadowInReach(LightingBuffer2D& buffer) {
+  const LightingSource2D& light = *buffer.lightSource;
+  for (const auto& layer : light.layerSetting) {
+    if (!layer || layer->type == LightingLayerType::MaskOnly) continue;
+    const int id = layer->GetLayerID();
+    for (LightingCollider2D* collider : LightingCollider2D::GetList()) {
+      const ColliderType type = collider->shape.colliderType;
+      if ((type == ColliderType::Mesh || type == ColliderType::SkinnedMesh) &&
+          static_cast<int>(collider->lightingCollisionLayer) == id && collider->isVisibleForLight(buffer))
+        return true;
+    }
+  }
+  return false;
+}
+
 // The sprite may go down opaque before the shadows only where multiplying it last would leave
 // the same pixels: an unturned light without HDR whose shadows only darken what lies under
 // them, with no mask in reach (a mask lightens), and the sprite and the multiply material there
@@ -31,7 +48,7 @@ Sprite SpriteOrder(LightingBuffer2D& buffer, const LightingBufferPlan& plan) {
   const auto& sprite = light.GetSprite();
   if (!sprite || !sprite->texture() || !LightingManager2D::Get()->materials.GetMultiply()) return Sprite::Last;
   if (buffer.DrawsMasks()) return Sprite::Last;
-  if (plan.markFills && EveryLayerInDefaultOrder(light)) return Sprite::AfterFills;
+  if (plan.markFills && EveryLayerInDefaultOrder(light) && !UnheldShadowInReach(buffer)) return Sprite::AfterFills;
   return Sprite::First;
 }
 

@@ -115,6 +115,30 @@ TEST_F(LightSpritePassTest, TheSpriteLaidDownFirstGivesTheSameBuffer) {
   }
 }
 
+// A mesh's shadow is not held with the others: a sprite waiting for the held fills would cover
+// it. The sprite goes down first then, and the shadow stays.
+TEST_F(LightSpritePassTest, AMeshShadowIsNotCoveredByTheSprite) {
+  RunFrames(2);
+  const std::vector<int> empty = Redraw({light}, true).levels[0];
+  for (bool skinned : {false, true}) {
+    SCOPED_TRACE(skinned ? "skinned mesh" : "mesh");
+    LightingCollider2D* mesh = MeshCaster({0.6f, 0.2f, 0}, 0.4f, skinned);
+    for (bool withBox : {false, true}) {  // with a held shadow beside it, and without
+      SCOPED_TRACE(withBox ? "and a box" : "alone");
+      LightingCollider2D* box = withBox ? Box({-0.6f, -0.9f, 0}, MaskType::None) : nullptr;
+      const Redrawn fast = Redraw({light}, false);
+      ASSERT_TRUE(light->buffer);
+      EXPECT_EQ(LightingBufferPlan::For(*light->buffer).sprite, LightingBufferPlan::Sprite::First);
+      const Redrawn plain = Redraw({light}, true);
+      EXPECT_GT(DarkPixels(plain.levels[0]), DarkPixels(empty) + 1000) << "the plain buffer shows the shadow";
+      const Difference d = CompareLevels(fast.levels[0], plain.levels[0]);
+      EXPECT_LE(d.beyond, 4) << "worst " << d.worst;
+      if (box) engine::Object::DestroyImmediate(box->gameObject());
+    }
+    engine::Object::DestroyImmediate(mesh->gameObject());
+  }
+}
+
 // Masks are lit by the sprite multiplied over them, and a turned light needs its black bands.
 TEST_F(LightSpritePassTest, TheSpriteGoesLastWhereMasksOrTurningNeedIt) {
   struct Case {
