@@ -86,6 +86,7 @@ class JsonReader {
   std::string Type(const json& j) const { return Find(j, "type") ? String(j, "type") : String(j, "class"); }
 
   TiledTileSet TileSet(const json& ts) const;
+  TiledProperties Properties(const json& owner) const;
   void Layers(const json& list, TiledMap& map, const TiledLayerFrame& frame) const;
 
  private:
@@ -109,10 +110,38 @@ std::vector<Vector2> JsonReader::Points(const json& list, uint32_t objectId) con
   return points;
 }
 
+// Values other than strings keep their JSON spelling; a class property's value (an object of
+// members) is left empty. Editors before 1.2 wrote an object of names and values instead of the
+// list, with the types in "propertytypes" beside it.
+TiledProperties JsonReader::Properties(const json& owner) const {
+  TiledProperties properties;
+  auto add = [&](std::string name, std::string type, const json* value) {
+    ctx_.CountProperty(file_);
+    TiledProperty& property = properties.emplace_back();
+    property.name = std::move(name);
+    property.type = std::move(type);
+    if (value == nullptr || property.type == "class" || value->is_structured()) return;
+    property.value = value->is_string() ? value->get<std::string>() : value->dump();
+  };
+  const json* list = Find(owner, "properties");
+  if (list != nullptr && list->is_object()) {
+    const json* types = Find(owner, "propertytypes");
+    for (const auto& [name, value] : list->items()) {
+      const json* type = types != nullptr && types->is_object() ? Find(*types, name.c_str()) : nullptr;
+      add(name, type != nullptr && type->is_string() ? type->get<std::string>() : "string", &value);
+    }
+    return properties;
+  }
+  for (const json& p : Array(owner, "properties"))
+    add(String(p, "name"), Find(p, "type") ? String(p, "type") : "string", Find(p, "value"));
+  return properties;
+}
+
 TiledRawObject JsonReader::Object(const json& o) const {
   TiledRawObject raw;
   TiledShape& s = raw.shape;
   ReadObjectFields(*this, o, s);
+  s.properties = Properties(o);
   if (const json* gid = Find(o, "gid")) s.gid = Gid(*gid, "gid");
   if (Bool(o, "ellipse", false)) {
     s.kind = TiledShape::Kind::Ellipse;
@@ -220,6 +249,7 @@ TiledMap ReadJsonMap(TiledReadContext& ctx, const fs::path& file, const std::str
   TiledMap map;
   map.path = file;
   ReadMapFields(ctx, reader, doc, map);
+  map.properties = reader.Properties(doc);
   for (const json& ts : reader.Array(doc, "tilesets")) {
     ctx.CountTileSet(file);
     const uint32_t firstGid = reader.Find(ts, "firstgid") ? reader.Gid(*reader.Find(ts, "firstgid"), "firstgid") : 1;

@@ -19,6 +19,12 @@ const TiledTile* TiledTileSet::FindTile(int localId) const {
   return it != tiles.end() && it->id == localId ? &*it : nullptr;
 }
 
+const TiledProperty* FindProperty(const TiledProperties& properties, std::string_view name) {
+  for (auto it = properties.rbegin(); it != properties.rend(); ++it)
+    if (it->name == name) return &*it;
+  return nullptr;
+}
+
 const TiledTileSet* TiledMap::TileSetFor(uint32_t gid) const {
   gid &= kTiledGidMask;
   if (gid == 0) return nullptr;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/rect.h"
@@ -38,6 +39,20 @@ struct TiledCell {
   constexpr bool empty() const { return gid == 0; }
 };
 
+// A custom property as the file states it: its name, its type as the editor names it ("string",
+// "int", "float", "bool", "color", "file", "object", "class"; "string" when the file names none)
+// and its value as text (a JSON number or truth value in its JSON spelling; empty for a class).
+// What the value means is up to whoever reads it.
+struct TiledProperty {
+  std::string name;
+  std::string type = "string";
+  std::string value;
+};
+using TiledProperties = std::vector<TiledProperty>;
+
+// The last property of that name (the editor writes each name once), or nullptr.
+const TiledProperty* FindProperty(const TiledProperties& properties, std::string_view name);
+
 // A shape of an object layer, or of a tile's collision group. `points` is its outline with the
 // object's rotation applied, in the coordinates of its owner (map pixels for an object layer,
 // without the layer offset, which moves the layer as a whole as it does a tile layer; pixels
@@ -58,6 +73,7 @@ struct TiledShape {
   bool visible = true;
   uint32_t gid = 0;  // raw gid (flip bits kept) of a tile object, else 0
   std::vector<Vector2> points;
+  TiledProperties properties;
 
   bool closed() const { return kind != Kind::Polyline && kind != Kind::Point; }
 };
@@ -119,6 +135,7 @@ struct TiledMap {
   int tileWidth = 0, tileHeight = 0;  // pixels of a cell
   std::vector<TiledTileSet> tileSets; // by ascending first gid
   std::vector<TiledLayer> layers;     // in drawing order (bottom first), groups flattened
+  TiledProperties properties;         // the map's own
 
   // The tile set holding a gid (flips cleared), or nullptr for 0 or an unknown gid.
   const TiledTileSet* TileSetFor(uint32_t gid) const;

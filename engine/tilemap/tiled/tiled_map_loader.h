@@ -14,6 +14,7 @@ struct TiledLimits {
   int maxTileSets = 64;
   int maxLayers = 256;                 // tile and object layers together, groups included
   int maxObjects = 1u << 16;           // every object and collision shape of the map
+  int maxProperties = 1u << 16;        // custom properties of the map and its objects
   int maxPolygonPoints = 4096;         // points of one polygon or polyline
   size_t maxDecompressedBytes = 64u << 20;  // of one layer's data (inflating stops there)
   size_t maxFileBytes = 32u << 20;     // of the map or a tile-set file

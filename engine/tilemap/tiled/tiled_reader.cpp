@@ -119,6 +119,11 @@ void TiledReadContext::CountTileSet(const fs::path& file) {
     Fail(file, "has more than " + std::to_string(limits_.maxTileSets) + " tile sets");
 }
 
+void TiledReadContext::CountProperty(const fs::path& file) {
+  if (++properties_ > limits_.maxProperties)
+    Fail(file, "has more than " + std::to_string(limits_.maxProperties) + " custom properties");
+}
+
 TiledShape MakeShape(const TiledReadContext& ctx, const fs::path& file, const TiledRawObject& raw, Vector2 offset) {
   TiledShape shape = raw.shape;
   const std::string label = "object " + std::to_string(shape.id);

@@ -63,6 +63,7 @@ class TiledReadContext {
   void CountLayer(const std::filesystem::path& file);
   void CountObject(const std::filesystem::path& file);
   void CountTileSet(const std::filesystem::path& file);
+  void CountProperty(const std::filesystem::path& file);
 
  private:
   std::filesystem::path root_;
@@ -70,6 +71,7 @@ class TiledReadContext {
   int layers_ = 0;
   int objects_ = 0;
   int tileSets_ = 0;
+  int properties_ = 0;
 };
 
 // The shape of an object: its outline made from its kind, size and points, rotated about its

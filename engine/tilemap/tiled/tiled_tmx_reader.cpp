@@ -45,6 +45,7 @@ class XmlReader {
   Vector2 Offset(pugi::xml_node n) const { return {Float(n, "offsetx"), Float(n, "offsety")}; }
 
   TiledTileSet TileSet(pugi::xml_node ts) const;
+  TiledProperties Properties(pugi::xml_node owner) const;
   void Layers(pugi::xml_node parent, TiledMap& map, const TiledLayerFrame& frame) const;
 
  private:
@@ -83,10 +84,26 @@ std::vector<Vector2> XmlReader::Points(pugi::xml_node shape, uint32_t objectId) 
   return points;
 }
 
+// A string holding more than one line is the element's text instead of its value; a class
+// property holds properties of its own instead of a value (left empty).
+TiledProperties XmlReader::Properties(pugi::xml_node owner) const {
+  TiledProperties properties;
+  for (pugi::xml_node p : owner.child("properties").children("property")) {
+    ctx_.CountProperty(file_);
+    TiledProperty& property = properties.emplace_back();
+    property.name = String(p, "name");
+    if (p.attribute("type")) property.type = String(p, "type");
+    if (property.type == "class") continue;
+    property.value = p.attribute("value") ? String(p, "value") : p.child_value();
+  }
+  return properties;
+}
+
 TiledRawObject XmlReader::Object(pugi::xml_node o) const {
   TiledRawObject raw;
   TiledShape& s = raw.shape;
   ReadObjectFields(*this, o, s);
+  s.properties = Properties(o);
   s.gid = Number<uint32_t>(o, "gid", 0);
   if (o.child("ellipse")) {
     s.kind = TiledShape::Kind::Ellipse;
@@ -192,6 +209,7 @@ TiledMap ReadTmxMap(TiledReadContext& ctx, const fs::path& file, const std::stri
   TiledMap map;
   map.path = file;
   ReadMapFields(ctx, reader, m, map);
+  map.properties = reader.Properties(m);
   for (pugi::xml_node ts : m.children("tileset")) {
     ctx.CountTileSet(file);
     const uint32_t firstGid = reader.Number<uint32_t>(ts, "firstgid", 1);

@@ -172,6 +172,57 @@ TEST(TiledMapLoader, JsonObjectLayersMatchTmx) {
   EXPECT_EQ(l.offset, (engine::Vector2{10, 20}));
 }
 
+// Custom properties of the map and of objects, as written: the type the file names ("string"
+// when none), the value as text. Both formats, and the JSON form of editors before 1.2.
+TEST(TiledMapLoader, PropertiesOfTheMapAndItsObjects) {
+  TiledFolder folder;
+  const std::string props = "<properties><property name=\"size\" type=\"float\" value=\"2.5\"/>"
+                            "<property name=\"on\" type=\"bool\" value=\"true\"/>"
+                            "<property name=\"tint\" type=\"color\" value=\"#ff204060\"/>"
+                            "<property name=\"text\">two\nlines</property>"
+                            "<property name=\"group\" type=\"class\" propertytype=\"g\"><properties>"
+                            "<property name=\"inner\" value=\"x\"/></properties></property></properties>";
+  std::string tmx = TmxMap(1, 1, TmxData({0}, "csv", ""), "<objectgroup id=\"2\"><object id=\"4\" class=\"light\">" +
+                                                              props + "<point/></object></objectgroup>");
+  tmx.insert(tmx.find("<tileset"), "<properties><property name=\"lightingProfile\" value=\"Lighting Sun\"/></properties>");
+  const std::string jsonProps = R"("properties": [{"name": "size", "type": "float", "value": 2.5},
+      {"name": "on", "type": "bool", "value": true}, {"name": "tint", "type": "color", "value": "#ff204060"},
+      {"name": "text", "type": "string", "value": "two\nlines"},
+      {"name": "group", "type": "class", "propertytype": "g", "value": {"inner": "x"}}])";
+  std::string json = JsonMap(1, 1, JsonData({0}, "csv", ""),
+                             R"(, {"type": "objectgroup", "id": 2, "objects": [{"id": 4, "class": "light", "point": true, )" +
+                                 jsonProps + "}]}");
+  json.insert(1, R"("properties": [{"name": "lightingProfile", "type": "string", "value": "Lighting Sun"}], )");
+  std::string old = JsonMap(1, 1, JsonData({0}, "csv", ""),
+                            R"(, {"type": "objectgroup", "id": 2, "objects": [{"id": 4, "type": "light", "point": true,
+      "properties": {"size": 2.5, "on": true, "tint": "#ff204060", "text": "two\nlines"},
+      "propertytypes": {"size": "float", "on": "bool", "tint": "color", "text": "string"}}]})");
+  old.insert(1, R"("properties": {"lightingProfile": "Lighting Sun"}, )");
+  for (const auto& [name, text] : {std::pair{"m.tmx", tmx}, std::pair{"m.tmj", json}, std::pair{"old.json", old}}) {
+    SCOPED_TRACE(name);
+    const auto r = TiledMapLoader::Load(folder.Write(name, text), folder.root());
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.map->properties.size(), 1u);
+    EXPECT_EQ(r.map->properties[0].type, "string");
+    EXPECT_EQ(r.map->properties[0].value, "Lighting Sun");
+    const TiledShape& o = r.map->layers[1].objects.at(0);
+    EXPECT_EQ(o.type, "light");
+    const std::pair<const char*, const char*> expected[] = {
+        {"size", "2.5"}, {"on", "true"}, {"tint", "#ff204060"}, {"text", "two\nlines"}};
+    for (const auto& [property, value] : expected) {
+      const TiledProperty* p = FindProperty(o.properties, property);
+      ASSERT_NE(p, nullptr) << property;
+      EXPECT_EQ(p->value, value) << property;
+    }
+    EXPECT_EQ(FindProperty(o.properties, "size")->type, "float");
+    EXPECT_EQ(FindProperty(o.properties, "text")->type, "string");
+    if (const TiledProperty* group = FindProperty(o.properties, "group")) {
+      EXPECT_EQ(group->type, "class");
+      EXPECT_EQ(group->value, "");
+    }
+  }
+}
+
 // A refusal: no map, one error line that names the file and says why.
 void ExpectRefused(const fs::path& file, const fs::path& root, const std::string& why, const TiledLimits& limits = {}) {
   engine::LogCapture log;
@@ -250,6 +301,7 @@ TEST(TiledMapLoader, CapsAreRefused) {
   small.maxObjects = 2;
   small.maxPolygonPoints = 3;
   small.maxDecompressedBytes = 16;
+  small.maxProperties = 2;
   const std::string obj = "<objectgroup id=\"2\"><object id=\"1\"/><object id=\"2\"/><object id=\"3\"/></objectgroup>";
   const std::string set = "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\" "
                           "columns=\"2\"><image source=\"t.png\"/></tileset>";
@@ -269,6 +321,11 @@ TEST(TiledMapLoader, CapsAreRefused) {
               "<objectgroup><object id=\"7\"><polygon points=\"0,0 1,0 1,1 0,1\"/></object></objectgroup>"),
        "object 7 has more than 3 points"},
       {"bytes.tmx", TmxMap(5, 1, TmxData(std::vector<uint32_t>(5, 0), "base64", "zlib")), "more than the cap of 16"},
+      {"properties.tmx",
+       TmxMap(1, 1, TmxData({0}, "csv", ""),
+              "<objectgroup><object id=\"1\"><properties><property name=\"a\"/><property name=\"b\"/>"
+              "<property name=\"c\"/></properties></object></objectgroup>"),
+       "more than 2 custom properties"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
