@@ -1,5 +1,7 @@
 #include "game/gameplay/scale_background.h"
 
+#include <algorithm>
+
 #include "engine/core/debug.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
@@ -10,7 +12,8 @@ void ScaleBackground::Update() {
 }
 
 void ScaleBackground::Refit(float width, float height) {
-  if (width == lastScreenWidth) return;
+  // A change of height alone matters too: a taller screen must show the whole width of the court.
+  if (width == lastScreenWidth && height == lastScreenHeight) return;
 
   auto* renderer = backgroundImg ? backgroundImg->GetComponent<engine::SpriteRenderer>() : nullptr;
   if (!cam || !renderer || !renderer->sprite) {
@@ -24,7 +27,11 @@ void ScaleBackground::Refit(float width, float height) {
 
   const float aspect = width / height;
   cam->SetAspect(aspect);
+  if (keepInView.x > 0 && keepInView.y > 0)
+    cam->orthographicSize = std::max(keepInView.y / 2, keepInView.x / (2 * aspect));
   const float viewHeight = cam->orthographicSize * 100 * 2;  // pixels, at 100 pixels per unit
-  backgroundImg->transform()->SetLocalScale({aspect * viewHeight / rect.width, viewHeight / rect.height, 1});
+  const float scale = std::max(aspect * viewHeight / rect.width, viewHeight / rect.height);
+  backgroundImg->transform()->SetLocalScale({scale, scale, 1});
   lastScreenWidth = width;
+  lastScreenHeight = height;
 }

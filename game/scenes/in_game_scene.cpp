@@ -181,7 +181,8 @@ void BuildAppWideObjects() {
   if (!GameObject::Find("BackgroundMusic")) BuildBackgroundMusic();
 }
 
-// Each background stretches over the camera's whole view, whatever the window's shape.
+// The shown background fits the camera to the court, whatever the window's shape, and covers
+// the camera's whole view.
 std::vector<engine::Ref<GameObject>> Backgrounds(engine::Camera* cam) {
   std::vector<engine::Ref<GameObject>> out;
   GameObject* group = Place("Backgrounds", {0, 0, 5});
@@ -191,6 +192,7 @@ std::vector<engine::Ref<GameObject>> Backgrounds(engine::Camera* cam) {
     auto* fit = bg->AddComponent<ScaleBackground>();
     fit->backgroundImg = bg;
     fit->cam = cam;
+    fit->keepInView = {kFieldWidth, 2 * kCameraSize};
     bg->SetActive(false);  // the match shows one of them
     out.push_back(bg);
   }

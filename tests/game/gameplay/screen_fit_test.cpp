@@ -42,25 +42,45 @@ class ScaleBackgroundTest : public ::testing::Test {
   ScaleBackground* fit = nullptr;
 };
 
-TEST_F(ScaleBackgroundTest, FitsThePictureToTheViewOnEachAxisAndRefitsOnAWidthChange) {
-  fit->Refit(1920, 1080);
-  EXPECT_FLOAT_EQ(cam->aspect(), 1920.0f / 1080.0f);
-  EXPECT_NEAR(scale().x, 1, 1e-5);
-  EXPECT_NEAR(scale().y, 1, 1e-5);
-  EXPECT_EQ(fit->lastScreenWidth, 1920);
+// The camera keeps the 19.2 × 10.8 court whole; the picture, scaled alike on both axes, covers
+// the view.
+TEST_F(ScaleBackgroundTest, TheCourtStaysInViewAndThePictureCoversItAtItsOwnProportions) {
+  fit->keepInView = {19.2f, 10.8f};
+  struct Case {
+    const char* shape;
+    float w, h, size, scale;
+  } cases[] = {
+      {"16:9", 1920, 1080, 5.4f, 1},
+      {"4:3", 1440, 1080, 7.2f, 1.3333333f},            // taller: the height grows to keep the width
+      {"square", 1080, 1080, 9.6f, 1.7777778f},
+      {"21:9", 2520, 1080, 5.4f, 1.3125f},              // wider: the width of the view grows
+      {"9:16", 1080, 1920, 17.066667f, 3.1604938f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    fit->Refit(c.w, c.h);
+    EXPECT_FLOAT_EQ(cam->aspect(), c.w / c.h);
+    EXPECT_NEAR(cam->orthographicSize, c.size, 1e-4);
+    EXPECT_NEAR(scale().x, c.scale, 1e-4);
+    EXPECT_EQ(scale().x, scale().y) << "nothing stretched";
+    EXPECT_GE(cam->orthographicSize * cam->aspect(), 9.6f - 1e-4f);
+  }
+}
 
-  // A square window squeezes the picture horizontally only.
+TEST_F(ScaleBackgroundTest, WithNothingToKeepInViewTheCameraKeepsItsSize) {
   fit->Refit(1080, 1080);
-  EXPECT_FLOAT_EQ(cam->aspect(), 1);
-  EXPECT_NEAR(scale().x, 1080.0f / 1920.0f, 1e-5);
+  EXPECT_FLOAT_EQ(cam->orthographicSize, 5.4f);
+  EXPECT_NEAR(scale().x, 1, 1e-5);  // the view's 10.8 height: the picture's own height
   EXPECT_NEAR(scale().y, 1, 1e-5);
 }
 
-TEST_F(ScaleBackgroundTest, AChangeOfHeightAloneDoesNotRefit) {
+TEST_F(ScaleBackgroundTest, AChangeOfHeightAloneRefits) {
+  fit->keepInView = {19.2f, 10.8f};
   fit->Refit(1920, 1080);
-  fit->Refit(1920, 500);
-  EXPECT_FLOAT_EQ(cam->aspect(), 1920.0f / 1080.0f);
-  EXPECT_NEAR(scale().x, 1, 1e-5);
+  fit->Refit(1920, 1440);
+  EXPECT_FLOAT_EQ(cam->aspect(), 1920.0f / 1440.0f);
+  EXPECT_NEAR(cam->orthographicSize, 7.2f, 1e-4);
+  EXPECT_EQ(fit->lastScreenHeight, 1440);
 }
 
 // A minimised window (no width or no height) or an empty picture would divide by zero: the
