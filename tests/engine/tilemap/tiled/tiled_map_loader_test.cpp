@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "engine/core/debug.h"
+#include "engine/render/texture.h"
 #include "engine/tilemap/tiled/tiled_fixture.h"
 
 namespace {
@@ -368,6 +371,50 @@ TEST(TiledMapLoader, MissingOrBrokenFilesAreOneLine) {
   ExpectRefused(folder.Write("missing.tmx", TmxMap(1, 1, TmxData({0}, "csv", ""), "", "orthogonal",
                                                    "<tileset firstgid=\"1\" source=\"gone.tsx\"/>")),
                 folder.root(), "gone.tsx: cannot be read");
+}
+
+}  // namespace
+
+namespace {
+
+// Older editors wrote a tile set's picture without its size and the set without its counts: the
+// size comes from the picture's header, the counts from the size, margin and spacing included.
+TEST(TiledMapLoader, AnOlderTileSetIsSizedFromItsPicture) {
+  TiledFolder folder;
+  // 3 × 2 tiles of 8 pixels, 1 pixel of margin, 2 of spacing: 30 × 20 pixels.
+  ASSERT_TRUE(engine::Texture2D(30, 20).SavePNG((folder.root() / "old.png").string()));
+  const std::string tsx = "<tileset firstgid=\"1\" name=\"old\" tilewidth=\"8\" tileheight=\"8\" margin=\"1\" "
+                          "spacing=\"2\">\n <image source=\"old.png\"/>\n <tile id=\"5\" type=\"torch\"/>\n</tileset>\n";
+  const std::string tsj = R"({"firstgid": 1, "name": "old", "tilewidth": 8, "tileheight": 8, "margin": 1, "spacing": 2,
+                             "image": "old.png", "tiles": [{"id": 5, "type": "torch"}]})";
+  for (const bool json : {false, true}) {
+    SCOPED_TRACE(json ? "json" : "tmx");
+    const auto r = TiledMapLoader::Load(json ? folder.Write("m.tmj", JsonMap(1, 1, JsonData({6}, "csv", ""), "", "orthogonal", tsj))
+                                             : folder.Write("m.tmx", TmxMap(1, 1, TmxData({6}, "csv", ""), "", "orthogonal", tsx)),
+                                        folder.root());
+    ASSERT_TRUE(r.ok()) << r.error;
+    const TiledTileSet& set = r.map->tileSets.at(0);
+    EXPECT_EQ(set.imageWidth, 30);
+    EXPECT_EQ(set.imageHeight, 20);
+    EXPECT_EQ(set.columns, 3);
+    EXPECT_EQ(set.tileCount, 6);
+    EXPECT_EQ(set.TileRect(5), (engine::Rect{21, 11, 8, 8}));
+    EXPECT_EQ(set.FindTile(5)->type, "torch");
+  }
+}
+
+TEST(TiledMapLoader, AnOlderTileSetWhosePictureCannotBeSizedIsRefused) {
+  TiledFolder folder;
+  folder.Write("text.png", "not a picture at all");
+  ASSERT_EQ(::mkfifo((folder.root() / "fifo.png").c_str(), 0600), 0);  // read, it would never end
+  fs::create_directory(folder.root() / "folder.png");
+  for (const char* picture : {"missing.png", "text.png", "fifo.png", "folder.png"}) {
+    SCOPED_TRACE(picture);
+    const std::string set = "<tileset firstgid=\"1\" name=\"old\" tilewidth=\"8\" tileheight=\"8\"><image source=\"" +
+                            std::string(picture) + "\"/></tileset>";
+    ExpectRefused(folder.Write("m.tmx", TmxMap(1, 1, TmxData({1}, "csv", ""), "", "orthogonal", set)), folder.root(),
+                  std::string(picture) + ", whose header cannot be read");
+  }
 }
 
 }  // namespace
