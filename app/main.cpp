@@ -19,6 +19,7 @@
 #include "game/services/analytics/analytics.h"
 #include "game/services/game_input.h"
 #include "engine/platform/frame_loop.h"
+#include "engine/platform/gl_context.h"
 #include "engine/platform/graphics_device.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
@@ -87,7 +88,7 @@ bool CheckMap(const Options& o) {
 
 // The lighting profile asked for becomes the one every lighting manager applies. The name
 // names a profile of the assets' Profiles folder and nothing outside it; an unknown one is
-// refused with one clear line (false).
+// refused with one clear line (false; with --keep-going the default profile is kept).
 bool ChooseLightingProfile(const Options& o) {
   if (o.lightingProfile.empty()) return true;
   const std::string& name = o.lightingProfile;
@@ -96,20 +97,22 @@ bool ChooseLightingProfile(const Options& o) {
   if (!profile) {
     std::fprintf(stderr, "shadeball: unknown lighting profile '%s' (the profiles are in %s)\n", name.c_str(),
                  (engine::Resources::root() / "Profiles").string().c_str());
-    return false;
+    return o.keepGoing;
   }
   Lighting2D::profile = std::move(profile);
   return true;
 }
 
-// Builds the first scene before the first frame: the one asked for, else the menu.
+// Builds the first scene before the first frame: the one asked for, else (or, with
+// --keep-going, when it is unknown) the menu.
 bool StartScene(const Options& o) {
   RegisterScenes();
   if (o.mode) GlobalGameState::gGameMode = *o.mode;
   std::string name = !o.scene.empty() ? o.scene : engine::SceneManager::HasScene("Menu") ? "Menu" : "InGame";
   if (!engine::SceneManager::HasScene(name)) {
     std::fprintf(stderr, "shadeball: unknown scene '%s'\n", name.c_str());
-    return false;
+    if (!o.keepGoing || !engine::SceneManager::HasScene("Menu")) return false;
+    name = "Menu";
   }
   engine::SceneManager::LoadScene(name);
   engine::SceneManager::ProcessPendingLoad();
@@ -144,15 +147,13 @@ bool StartGraphics(const Options& o) {
     std::fputs("shadeball: cannot create an off-screen OpenGL 3.3 context\n", stderr);
     return false;
   }
-  // SDL would fall back to its windowless drivers; without a display server there is no window to show.
-  bool displayNamed = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
-  if (!displayNamed || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!engine::platform::HasDisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fputs("shadeball: no display found (DISPLAY/WAYLAND_DISPLAY unset); use --headless to render off-screen\n",
                stderr);
     return false;
   }
   if (engine::GraphicsDevice::InitWindowed(o.width, o.height, "Shadeball")) return true;
-  std::fputs("shadeball: cannot open an OpenGL 3.3 window\n", stderr);
+  std::fprintf(stderr, "shadeball: cannot open an %s window\n", engine::platform::ContextName());
   return false;
 }
 

@@ -46,6 +46,8 @@ const char* UsageText() {
          "  --input FILE         play the input script FILE (format in the README)\n"
          "  --map FILE           with --scene Showcase: light the Tiled map FILE (.tmx, .tmj, .json)\n"
          "  --watch              re-read the lighting profile and the showcase map when they change\n"
+         "  --keep-going         an unknown scene or lighting profile is reported and the menu or\n"
+         "                       the default profile used instead of stopping (the web page's way)\n"
          "  --lighting-profile NAME  the lighting profile Profiles/NAME of the assets (default\n"
          "                       \"Lighting Default\"; \"Lighting Sun\" plays under a sun)\n";
 }
@@ -113,6 +115,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       o.mapFile = v;
     } else if (arg == "--watch") {
       o.watch = true;
+    } else if (arg == "--keep-going") {
+      o.keepGoing = true;
     } else if (arg == "--headless") {
       o.headless = true;
     } else if (arg == "--resolution") {

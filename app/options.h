@@ -23,6 +23,7 @@ struct Options {
   std::string lightingProfile;     // a lighting profile under Profiles/ (default: "Lighting Default")
   std::string mapFile;             // a Tiled map for the Showcase scene instead of its own
   bool watch = false;              // re-read the lighting profile and the map when they change
+  bool keepGoing = false;          // an unknown scene or profile: say so, start the menu / default instead
 };
 
 // Parses argv; on a bad option returns none after printing one clear line.

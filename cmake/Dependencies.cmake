@@ -1,4 +1,9 @@
-# Every library comes from Debian's packages (see scripts/setup).
+# Every library comes from Debian's packages (see scripts/setup); the browser's from
+# scripts/web-setup.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer SDL2_ttf)
 pkg_check_modules(GLDEPS REQUIRED IMPORTED_TARGET epoxy egl)

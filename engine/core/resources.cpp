@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/debug.h"
+#include "engine/platform/storage.h"
 
 namespace engine {
 
@@ -163,6 +164,7 @@ bool WriteAllTextAtomic(const fs::path& file, std::string_view text) {
     fs::remove(temp, ec);
     return false;
   }
+  platform::PersistData();
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/platform/gl_api.h"
 #include "engine/platform/gl_context.h"
 #include "engine/platform/headless_context.h"
+#include "engine/platform/platform.h"
 
 namespace engine {
 
@@ -105,7 +106,7 @@ void GraphicsDevice::SetDrawableSize(int width, int height) {
     return;
   }
   if (window_) {
-    SDL_SetWindowSize(window_, width, height);
+    if (!platform::kWindowSizedByPage) SDL_SetWindowSize(window_, width, height);
   } else {
     headlessWidth_ = width;
     headlessHeight_ = height;
@@ -113,16 +114,14 @@ void GraphicsDevice::SetDrawableSize(int width, int height) {
 }
 
 void GraphicsDevice::SetFullScreen(bool on) {
-  if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (window_) platform::SetFullScreen(window_, on);
 }
 
-bool GraphicsDevice::fullScreen() {
-  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
+bool GraphicsDevice::fullScreen() { return window_ && platform::FullScreen(window_); }
 
 void GraphicsDevice::NativeResolution(int& width, int& height, int& refreshRate) {
   SDL_DisplayMode mode{};
-  if (window_ && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+  if (window_ && !platform::kWindowSizedByPage && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
     width = mode.w;
     height = mode.h;
     refreshRate = mode.refresh_rate;

@@ -7,7 +7,7 @@
 
 #include "engine/core/object.h"
 
-typedef struct _TTF_Font TTF_Font;
+#include <SDL_ttf.h>
 
 namespace engine {
 

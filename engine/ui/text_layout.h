@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-typedef struct _TTF_Font TTF_Font;
+#include <SDL_ttf.h>
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/debug.h"
@@ -18,6 +19,16 @@ void GLAPIENTRY ReportGLMessage(GLenum, GLenum type, GLuint, GLenum severity, GL
 }  // namespace
 
 const char* ContextName() { return "OpenGL 3.3"; }
+
+bool HasDisplay() {
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+}
+
+void SetFullScreen(SDL_Window* window, bool on) {
+  SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool FullScreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void RequestWindowContext(bool debugContext) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

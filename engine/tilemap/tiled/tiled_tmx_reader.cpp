@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "engine/platform/from_chars.h"
 #include "engine/tilemap/tiled/tiled_reader.h"
 
 namespace engine::tiled {
@@ -32,7 +33,7 @@ class XmlReader {
     if (!a) return fallback;
     const std::string_view s = a.value();
     T value{};
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    const auto [end, ec] = engine::platform::FromChars(s.data(), s.data() + s.size(), value);
     if (ec != std::errc() || end != s.data() + s.size())
       Fail(std::string("element ").append(n.name()).append(" has a bad ").append(name).append(" '").append(s).append("'"));
     return value;
@@ -73,8 +74,8 @@ std::vector<Vector2> XmlReader::Points(pugi::xml_node shape, uint32_t objectId) 
     const size_t comma = pair.find(',');
     Vector2 p;
     const bool ok = comma != std::string_view::npos &&
-                    std::from_chars(pair.data(), pair.data() + comma, p.x).ptr == pair.data() + comma &&
-                    std::from_chars(pair.data() + comma + 1, pair.data() + pair.size(), p.y).ptr ==
+                    engine::platform::FromChars(pair.data(), pair.data() + comma, p.x).ptr == pair.data() + comma &&
+                    engine::platform::FromChars(pair.data() + comma + 1, pair.data() + pair.size(), p.y).ptr ==
                         pair.data() + pair.size();
     if (!ok) Fail("object " + std::to_string(objectId) + " has a bad point '" + std::string(pair) + "'");
     if (static_cast<int>(points.size()) >= cap)

@@ -15,6 +15,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/debug.h"
+#include "engine/platform/storage.h"
 #include "game/services/analytics/background_poster.h"
 
 namespace {
@@ -142,6 +143,7 @@ bool AppendToFile(std::string_view lines) {
   // One line when writing starts failing, not one per flush.
   if (!ok && !C().writeFailing) engine::Debug::LogWarning("analytics: cannot append to " + path);
   C().writeFailing = !ok;
+  if (ok) engine::platform::PersistData();
   return ok;
 }
 

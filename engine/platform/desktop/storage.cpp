@@ -1,0 +1,7 @@
+#include "engine/platform/storage.h"
+
+namespace engine::platform {
+
+void PersistData() {}
+
+}  // namespace engine::platform
