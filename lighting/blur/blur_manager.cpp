@@ -16,24 +16,17 @@ std::shared_ptr<engine::Sprite> BlurManager::RequestSprite(const std::shared_ptr
     engine::Debug::LogError("Blur Manager: Requesting Null Sprite");
     return nullptr;
   }
-  auto it = dictionary.find(originalSprite->GetInstanceID());
+  const Key key{originalSprite->GetInstanceID(), blurSize, blurIterations};
+  auto it = dictionary.find(key);
   if (it == dictionary.end()) {
     DropExpired();
     it = dictionary
-             .emplace(originalSprite->GetInstanceID(),
-                      BlurObject(MakeBlur(*originalSprite, blurSize, blurIterations), blurSize, blurIterations,
-                                 originalSprite.get()))
+             .emplace(key, BlurObject(MakeBlur(*originalSprite, blurSize, blurIterations), blurSize, blurIterations,
+                                      originalSprite.get()))
              .first;
-  } else {
-    BlurObject& entry = it->second;
-    const bool sameParameters = entry.blurSize == blurSize && entry.blurIterations == blurIterations;
-    // A refused sprite (no copy) is not tried again with the same parameters.
-    const bool current = sameParameters && (!entry.sprite || entry.Exists());
-    if (!current) {
-      entry.sprite = MakeBlur(*originalSprite, blurSize, blurIterations);
-      entry.blurSize = blurSize;
-      entry.blurIterations = blurIterations;
-    }
+  } else if (BlurObject& entry = it->second; entry.sprite && !entry.Exists()) {
+    // A refused sprite (no copy) is not tried again.
+    entry.sprite = MakeBlur(*originalSprite, blurSize, blurIterations);
   }
   return it->second.sprite ? it->second.sprite : originalSprite;
 }

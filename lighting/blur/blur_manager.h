@@ -1,6 +1,7 @@
 #pragma once
+#include <map>
 #include <memory>
-#include <unordered_map>
+#include <tuple>
 
 #include "lighting/blur/blur_object.h"
 
@@ -8,12 +9,14 @@ namespace engine {
 class Sprite;
 }
 
-// Blurred copies of sprites, made once per source sprite and parameter set, and made again
-// when the parameters change or the copy was destroyed.
+// Blurred copies of sprites, made once per source sprite and parameter set (two lit sprites
+// sharing a picture with other blur sizes keep a copy each), and made again when the copy was
+// destroyed.
 class BlurManager {
  public:
-  // Entries by the source sprite's instance id (ids are never reused).
-  static inline std::unordered_map<int, BlurObject> dictionary;
+  // The source sprite's instance id (ids are never reused), blur size, blur iterations.
+  using Key = std::tuple<int, int, int>;
+  static inline std::map<Key, BlurObject> dictionary;
 
   // The white blurred copy of the sprite; none (with an error line) for none. A sprite the
   // blur refuses (see LinearBlur::Blur) is answered with itself, and asked again only with

@@ -27,7 +27,9 @@ class BlurManagerTest : public ::testing::Test {
   engine::LogCapture log_;
 };
 
-TEST_F(BlurManagerTest, KeepsOneCopyPerSpriteAndParametersAndMakesANewOneWhenEitherChanges) {
+// Two lit sprites sharing a picture with other blur sizes or iterations ask in turn: each set of
+// parameters keeps its own copy, made once.
+TEST_F(BlurManagerTest, KeepsOneCopyPerSpriteAndParameters) {
   const auto source = Square(4);
   const auto first = BlurManager::RequestSprite(source, 2, 1);
   ASSERT_NE(first, nullptr);
@@ -38,10 +40,14 @@ TEST_F(BlurManagerTest, KeepsOneCopyPerSpriteAndParametersAndMakesANewOneWhenEit
   const auto wider = BlurManager::RequestSprite(source, 3, 1);
   ASSERT_NE(wider, nullptr);
   EXPECT_NE(wider, first);
-  const auto again = BlurManager::RequestSprite(source, 3, 2);
-  EXPECT_NE(again, wider);
-  EXPECT_EQ(BlurManager::RequestSprite(source, 3, 2), again);
-  EXPECT_EQ(BlurManager::dictionary.size(), 1u);
+  const auto more = BlurManager::RequestSprite(source, 3, 2);
+  EXPECT_NE(more, wider);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(BlurManager::RequestSprite(source, 2, 1), first);
+    EXPECT_EQ(BlurManager::RequestSprite(source, 3, 1), wider);
+    EXPECT_EQ(BlurManager::RequestSprite(source, 3, 2), more);
+  }
+  EXPECT_EQ(BlurManager::dictionary.size(), 3u);
 }
 
 TEST_F(BlurManagerTest, ADestroyedCopyOrItsTextureIsMadeAgain) {
@@ -73,6 +79,8 @@ TEST_F(BlurManagerTest, ARefusedSpriteIsAnsweredWithItselfAndReportedOncePerPara
   EXPECT_EQ(log_.Count(engine::LogType::Error), 1);
   EXPECT_EQ(BlurManager::RequestSprite(huge, 2, 1), huge);
   EXPECT_EQ(log_.Count(engine::LogType::Error), 2);
+  EXPECT_EQ(BlurManager::RequestSprite(huge, 1, 1), huge);
+  EXPECT_EQ(log_.Count(engine::LogType::Error), 2) << "each refused set is remembered";
 }
 
 TEST_F(BlurManagerTest, EntriesOfSpritesThatAreGoneAreDroppedWhenANewOneIsMade) {
@@ -85,7 +93,7 @@ TEST_F(BlurManagerTest, EntriesOfSpritesThatAreGoneAreDroppedWhenANewOneIsMade) 
   EXPECT_EQ(BlurManager::dictionary.size(), 2u);
   BlurManager::RequestSprite(Square(2), 1, 1);
   EXPECT_EQ(BlurManager::dictionary.size(), 2u) << "the gone one dropped, the new one added";
-  EXPECT_TRUE(BlurManager::dictionary.contains(kept->GetInstanceID()));
+  EXPECT_TRUE(BlurManager::dictionary.contains({kept->GetInstanceID(), 1, 1}));
 }
 
 }  // namespace
