@@ -13,6 +13,7 @@
 #include "lighting/manager/lighting_manager_2d.h"
 #include "lighting/settings/lighting2d.h"
 #include "lighting/shadow/lighting_buffer_shadow.h"
+#include "lighting/shadow/shown_radius.h"
 #include "lighting/source/lighting_source_2d.h"
 
 namespace {
@@ -23,36 +24,6 @@ engine::Rect TextureRect(const engine::Sprite& sprite) {
   const float w = static_cast<float>(sprite.texture()->width());
   const float h = static_cast<float>(sprite.texture()->height());
   return {r.x / w, r.y / h, r.width / w, r.height / h};
-}
-
-// How far from its centre the picture can sample anything but opaque black, in halves of its
-// side (1 reaches the middle of an edge): every texel that is not opaque black, pushed out by
-// one texel on each axis for the bilinear filter. Kept per texture until its picture changes.
-double ShownRadius(const engine::Texture2D& texture) {
-  static const engine::Texture2D* last = nullptr;
-  static unsigned lastVersion = 0;
-  static double lastRadius = 0;
-  if (&texture == last && texture.pictureVersion() == lastVersion) return lastRadius;
-  const int w = texture.width(), h = texture.height();
-  const std::vector<engine::Color32>& pixels = texture.GetPixels32();
-  double radius2 = 0;
-  if (pixels.size() == static_cast<std::size_t>(w) * h) {
-    for (int y = 0; y < h; ++y) {
-      const double dy = std::fabs((y + 0.5) * 2.0 / h - 1) + 2.0 / h;
-      for (int x = 0; x < w; ++x) {
-        const engine::Color32 c = pixels[static_cast<std::size_t>(y) * w + x];
-        if (c.r == 0 && c.g == 0 && c.b == 0 && c.a == 255) continue;
-        const double dx = std::fabs((x + 0.5) * 2.0 / w - 1) + 2.0 / w;
-        radius2 = std::max(radius2, dx * dx + dy * dy);
-      }
-    }
-  } else {
-    radius2 = 1e300;  // unreadable: everything may show
-  }
-  last = &texture;
-  lastVersion = texture.pictureVersion();
-  lastRadius = std::sqrt(radius2);
-  return lastRadius;
 }
 
 engine::Sprite* AtlasWhiteMask() { return LightingManager2D::Get()->materials.GetAtlasWhiteMaskSprite(); }
@@ -103,7 +74,7 @@ double LightingBufferShadow::DarkBeyond(const LightingBuffer2D& buffer) {
   const auto& sprite = light->GetSprite();
   if (!sprite || !sprite->texture() || sprite->texture()->destroyed()) return 0;
   const double pixel = 2 * halfSize / buffer.textureSize;
-  const double radius = ShownRadius(*sprite->texture()) * halfSize + 2 * pixel;
+  const double radius = ShownRadius::Of(*sprite->texture()) * halfSize + 2 * pixel;
   return radius < halfSize * std::sqrt(2.0) ? radius : 0;  // beyond the corners: nothing to cut
 }
 
