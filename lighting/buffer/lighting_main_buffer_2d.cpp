@@ -21,6 +21,7 @@
 #include "lighting/pipeline/buffer_lighting_source_renderer.h"
 #include "lighting/render/lighting2d_render.h"
 #include "lighting/settings/lighting2d.h"
+#include "lighting/settings/lighting_render.h"
 #include "lighting/source/lighting_source_2d.h"
 #include "lighting/sprite/lighting_sprite_buffer.h"
 #include "lighting/sprite/lighting_texture_buffer.h"
@@ -61,8 +62,8 @@ void LightingMainBuffer2D::Initialize() {
 
 void LightingMainBuffer2D::ScaledScreenSize(int& width, int& height) {
   const float scale = Lighting2D::commonSettings.lightingResolution;
-  width = static_cast<int>(static_cast<float>(engine::Screen::width()) * scale);
-  height = static_cast<int>(static_cast<float>(engine::Screen::height()) * scale);
+  width = LightingRender::LightMapSide(engine::Screen::width(), scale);
+  height = LightingRender::LightMapSide(engine::Screen::height(), scale);
 }
 
 void LightingMainBuffer2D::SetUpRenderTexture() {

@@ -1,5 +1,8 @@
 #include "lighting/settings/lighting_render.h"
 
+#include <cmath>
+
+#include "engine/render/texture.h"
 #include "lighting/geometry/polygon2d.h"
 
 int LightingRender::GetTextureSize(LightingSourceTextureSize textureSize) {
@@ -15,6 +18,12 @@ int LightingRender::GetTextureSize(LightingSourceTextureSize textureSize) {
     default:
       return 128;
   }
+}
+
+int LightingRender::LightMapSide(int screenSide, float lightingResolution) {
+  const float side = static_cast<float>(screenSide) * lightingResolution;
+  if (!(side > 0)) return 0;  // NaN too
+  return static_cast<int>(std::fmin(side, static_cast<float>(engine::Texture::kMaxSize)));
 }
 
 const std::shared_ptr<engine::Mesh>& LightingRender::GetMesh() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,12 +161,18 @@ TEST_F(LightingFrameTest, TheLightMapFollowsTheScaledScreenAndIsRecreatedOnAHeig
 TEST_F(LightingFrameTest, ALightMapBelowOnePixelIsNotMadeAndNothingDarkensTheScreen) {
   LightingManager2D::Get();
   RunFrames(1);
-  Lighting2D::commonSettings.lightingResolution = 0;
-  RunFrames(2);
   LightingMainBuffer2D* buffer = MainBuffer();
-  EXPECT_EQ(buffer->renderTexture, nullptr);
-  EXPECT_FALSE(buffer->bufferCamera->enabled());
-  EXPECT_TRUE(Near(Pixel(32, 24), {200, 100, 50, 255})) << "no stale light map is laid over the image";
+  // A resolution that is not a positive number gives no light map either.
+  for (float resolution : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(resolution);
+    Lighting2D::commonSettings.lightingResolution = 1;
+    RunFrames(1);
+    Lighting2D::commonSettings.lightingResolution = resolution;
+    RunFrames(2);
+    EXPECT_EQ(buffer->renderTexture, nullptr);
+    EXPECT_FALSE(buffer->bufferCamera->enabled());
+    EXPECT_TRUE(Near(Pixel(32, 24), {200, 100, 50, 255})) << "no stale light map is laid over the image";
+  }
 
   Lighting2D::commonSettings.lightingResolution = 1;
   RunFrames(2);

@@ -3,11 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
+#include "engine/render/texture.h"
 #include "lighting/manager/lighting_manager_2d.h"
 #include "lighting/settings/lighting2d.h"
 #include "lighting/settings/lighting2d_settings.h"
@@ -81,6 +83,21 @@ TEST_F(LightingSettingsTest, TextureSizesMapToPixelsAndEverythingElseTo128) {
   const std::pair<int, int> cases[] = {{0, 2048}, {1, 1024}, {2, 512}, {3, 256}, {4, 128}, {5, 128}, {-1, 128}, {1000, 128}};
   for (auto [size, pixels] : cases)
     EXPECT_EQ(LightingRender::GetTextureSize(static_cast<LightingSourceTextureSize>(size)), pixels) << size;
+}
+
+// The light map's side is found before it is made an integer: a resolution that is not a
+// number, negative, or far too large gives no map or the largest texture side.
+TEST_F(LightingSettingsTest, TheLightMapSideStaysWithinTheTextureLimits) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const struct {
+    int screen;
+    float resolution;
+    int side;
+  } cases[] = {{1920, 0.5f, 960}, {1920, 1, 1920}, {1001, 0.5f, 500}, {1920, 0, 0}, {1920, -2, 0},
+               {1920, nan, 0},    {1920, -inf, 0}, {1920, 1e12f, engine::Texture::kMaxSize},
+               {1920, inf, engine::Texture::kMaxSize}, {0, 1e12f, 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(LightingRender::LightMapSide(c.screen, c.resolution), c.side) << c.screen << " x " << c.resolution;
 }
 
 TEST_F(LightingSettingsTest, TheFirstManagerAppliesTheDefaultProfileOncePerRun) {
