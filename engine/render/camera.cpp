@@ -120,8 +120,10 @@ void Camera::Render() {
   currentCamera = this;
   renderedFrame = Graphics::renderFrameIndex();
   Ref<Camera> self(this);
+  keepTarget_ = false;
   World::CallOnObject(gameObject(), &Component::OnPreCull);
-  if (self && isLive()) {
+  const bool keep = self && keepTarget_;
+  if (self && isLive() && !keep) {
     RenderTexture::SetActive(activeTarget());
     if (clearFlags != CameraClearFlags::Nothing)
       draw::Clear(true, clearFlags == CameraClearFlags::SolidColor, backgroundColor);
@@ -146,7 +148,7 @@ void Camera::Render() {
     World::OnRenderObject();
     GL::End();
   }
-  RenderTexture::SetActive(previousTarget.get());
+  if (!keep) RenderTexture::SetActive(previousTarget.get());
   currentCamera = previousCamera;
 }
 

@@ -67,6 +67,10 @@ class Camera : public Behaviour {
   void OnDisable() override;
   ~Camera() override;
 
+  // From OnPreCull: this time the camera draws nothing, not even its clear, and runs no later
+  // hooks; its target keeps the picture it holds (it is not even bound).
+  void KeepTargetThisRender() { keepTarget_ = true; }
+
   // Engine-internal: renders this camera now (the frame's render pass calls it).
   void Render();
   // Engine-internal: last frame this camera rendered in.
@@ -76,6 +80,7 @@ class Camera : public Behaviour {
   RenderTexture* activeTarget() const;
   bool Sees(const class Renderer& r, const Matrix4x4& worldToCamera) const;
   float aspect_ = 0;
+  bool keepTarget_ = false;
 };
 
 }  // namespace engine

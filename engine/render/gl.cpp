@@ -4,6 +4,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/platform/graphics_device.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/draw_pass.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -26,6 +27,7 @@ struct ImmediateState {
   PixelMarks marks = PixelMarks::Off;
   std::unique_ptr<Vertex[]> storage;  // the batch's vertices (GL::batch_ points into it)
   GLRecorder* recorder = nullptr;
+  DrawList* capture = nullptr;
 };
 ImmediateState& S() {
   static ImmediateState s;
@@ -123,11 +125,17 @@ void GL::End() {
   if (s.recorder)
     s.recorder->batches_.push_back(
         {s.mode, s.pass.material, s.current.model, {batch_.vertices, batch_.vertices + batch_.count}, s.marks});
-  if (!GraphicsDevice::isReady()) return;
   s.pass.marks = s.marks;
   Matrix4x4 mvp = s.current.projection * s.current.view * s.current.model;
+  if (s.capture) {
+    s.capture->AddBatch(s.pass, mvp, s.mode, batch_.vertices, batch_.count);
+    return;
+  }
+  if (!GraphicsDevice::isReady()) return;
   draw::Stream(s.pass, mvp, s.mode, batch_.vertices, batch_.count);
 }
+
+void GL::SetCapture(DrawList* list) { S().capture = list; }
 
 void GL::SetPixelMarks(PixelMarks marks) { S().marks = marks; }
 
@@ -137,7 +145,11 @@ void GL::DrawMeshNowWithPass(Mesh& mesh, const Matrix4x4& model) {
   auto& s = S();
   if (s.recorder) s.recorder->meshes_.push_back({s.pass.material, s.pass.mainTexture, s.current.model * model});
   s.pass.marks = s.marks;
-  draw::MeshNow(s.pass, s.current.projection * s.current.view * s.current.model * model, mesh);
+  const Matrix4x4 mvp = s.current.projection * s.current.view * s.current.model * model;
+  if (s.capture)
+    s.capture->AddMesh(s.pass, mvp, mesh);
+  else
+    draw::MeshNow(s.pass, mvp, mesh);
 }
 
 }  // namespace engine

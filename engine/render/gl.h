@@ -85,6 +85,8 @@ class GL {
   static void SetCameraMatrices(const Matrix4x4& view, const Matrix4x4& projection);
   // Engine-internal: the pass, view and projection for meshes drawn with DrawMeshNow.
   static void DrawMeshNowWithPass(class Mesh& mesh, const Matrix4x4& model);
+  // Engine-internal: batches and meshes go to this list instead of the target (none: drawn).
+  static void SetCapture(class DrawList* list);
 
  private:
   // The open batch: vertices stream into storage kept from batch to batch, grown only when a

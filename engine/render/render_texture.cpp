@@ -109,6 +109,7 @@ RenderTexture* RenderTexture::active() { return activeTarget.get(); }
 
 void RenderTexture::SetActive(RenderTexture* target) {
   activeTarget = target;
+  if (target) ++target->drawVersion_;
   ScreenBuffer::BindTarget(target);
 }
 

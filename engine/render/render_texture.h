@@ -42,7 +42,9 @@ class RenderTexture : public Texture {
 
   // The target that drawing and read-back use; none means the screen.
   static RenderTexture* active();
+  // Binding a target counts as changing its pixels (see contentVersion).
   static void SetActive(RenderTexture* target);
+  unsigned contentVersion() const override { return drawVersion_; }
 
   // Reads the whole target back as floats (HDR values above 1 stay as they are).
   std::vector<Color> ReadColors();
@@ -62,6 +64,7 @@ class RenderTexture : public Texture {
   int depth_;
   RenderTextureFormat format_;
   unsigned framebuffer_ = 0;
+  unsigned drawVersion_ = 0;
   unsigned depthBuffer_ = 0;
 };
 

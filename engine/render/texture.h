@@ -29,6 +29,9 @@ class Texture : public Object {
   virtual unsigned nativeTexture() = 0;
   // Whether this texture was destroyed (DestroyImmediate): it then draws as none.
   bool destroyed() const { return destroyed_; }
+  // Moves whenever the pixels may have changed: what samples the texture can keep what it
+  // drew from it until the number moves.
+  virtual unsigned contentVersion() const = 0;
 
   // Largest side accepted; larger requests are clamped with a warning.
   static constexpr int kMaxSize = 16384;
@@ -84,6 +87,7 @@ class Texture2D : public Texture {
   // Moves with every Apply, Resize and LoadImage: what reads the picture can keep what it
   // found until the number moves.
   unsigned pictureVersion() const { return pictureVersion_; }
+  unsigned contentVersion() const override { return pictureVersion_; }
 
   // Decodes a PNG (or any picture stb reads) into this texture; false with an error line.
   bool LoadImage(const std::vector<std::uint8_t>& fileBytes);

@@ -9,6 +9,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/platform/graphics_device.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 #include "lighting/buffer/lighting_buffer_2d.h"
@@ -275,13 +276,37 @@ void LightingMainBuffer2D::OnPreCull() {
     case RenderingMode::OnPostRender:
       break;
   }
+  Camera* camera = bufferCamera.get();
+  if (camera && Camera::current() == camera && CaptureLightMap(*camera, game)) {
+    ++LightingDebug::LightMapsKept;
+    camera->KeepTargetThisRender();
+  }
 }
 
-void LightingMainBuffer2D::OnPostRender() {
-  Camera* game = regularCamera.get();
-  if (Lighting2D::renderingPipeline != RenderingPipeline::Standard || !game) return;
+LightingMainBuffer2D::TargetState LightingMainBuffer2D::CurrentTarget(const Camera& camera) const {
+  return {renderTexture ? renderTexture->GetInstanceID() : 0, renderTexture ? renderTexture->contentVersion() : 0,
+          engine::GraphicsDevice::generation(), camera.backgroundColor};
+}
+
+bool LightingMainBuffer2D::CaptureLightMap(Camera& camera, Camera* game) {
+  captured_ = false;
+  if (Lighting2D::renderingPipeline != RenderingPipeline::Standard || !game || !renderTexture) return false;
   LightingDebug::Timer timer;
   ++LightingDebug::LightMainBufferUpdates;
+  // The passes run now, with the matrices the camera will draw with, and are drawn (replayed)
+  // after its clear only if they differ from those the light map holds.
+  engine::GL::PushMatrix();
+  engine::GL::SetCameraMatrices(camera.worldToCameraMatrix(), camera.projectionMatrix());
+  pending_.BeginCapture();
+  DrawLightMap(game);
+  pending_.EndCapture();
+  engine::GL::PopMatrix();
+  captured_ = true;
+  return keepUnchangedLightMaps && holdsDrawn_ && camera.clearFlags == engine::CameraClearFlags::SolidColor &&
+         drawnTarget_ == CurrentTarget(camera) && pending_ == drawn_;
+}
+
+void LightingMainBuffer2D::DrawLightMap(Camera* game) {
   const float z = transform()->position().z;
   const engine::Vector3 cameraPosition = game->transform()->position();
   offset = Vector2D(-cameraPosition.x, -cameraPosition.y);
@@ -296,4 +321,24 @@ void LightingMainBuffer2D::OnPostRender() {
   DrawLightingBuffers(game, z);
   if (Lighting2D::commonSettings.drawOcclusion) LightingOcclusionCollider::Draw(offset, z);
   engine::GL::PopMatrix();
+}
+
+void LightingMainBuffer2D::OnPostRender() {
+  Camera* game = regularCamera.get();
+  if (Lighting2D::renderingPipeline != RenderingPipeline::Standard || !game) return;
+  LightingDebug::Timer timer;
+  ++LightingDebug::LightMapRedraws;
+  Camera* camera = bufferCamera.get();
+  if (!captured_ || !camera) {
+    // Not held back this frame (the engine was switched off meanwhile): drawn as it goes.
+    ++LightingDebug::LightMainBufferUpdates;
+    DrawLightMap(game);
+    holdsDrawn_ = false;
+    return;
+  }
+  pending_.Replay();
+  std::swap(pending_, drawn_);
+  drawnTarget_ = CurrentTarget(*camera);
+  holdsDrawn_ = true;
+  captured_ = false;
 }

@@ -2,8 +2,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/render/draw_list.h"
 #include "lighting/geometry/vector2d.h"
 
 namespace engine {
@@ -33,6 +35,9 @@ class LightingMainBuffer2D : public engine::Behaviour {
   float cameraSize = 5;
   // The buffer camera sits this far behind the game camera.
   static constexpr float cameraOffset = 40;
+  // A light map is kept, neither cleared nor drawn again, while what its passes would draw is
+  // the same as when it was last drawn; false draws it every frame (to compare the two).
+  static inline bool keepUnchangedLightMaps = true;
 
   // Scratch values of the draw passes; offset is the negated game-camera position during a pass.
   static inline Vector2D pos2D;
@@ -83,6 +88,26 @@ class LightingMainBuffer2D : public engine::Behaviour {
  private:
   // The scaled screen size; false when either side is below one pixel.
   static void ScaledScreenSize(int& width, int& height);
+  // The light map's passes: day shadows, rooms, lit sprites, lit textures, lights, occlusion.
+  void DrawLightMap(engine::Camera* game);
+  // Holds this frame's passes back in `pending_`; true when they would draw again the picture
+  // the light map holds.
+  bool CaptureLightMap(engine::Camera& camera, engine::Camera* game);
+  // What besides the passes decides the light map's picture: the texture drawn into (and any
+  // drawing into it since), the context it lives in, the clear.
+  struct TargetState {
+    int texture = 0;
+    unsigned version = 0;
+    unsigned generation = 0;
+    engine::Color clear;
+    bool operator==(const TargetState&) const = default;
+  };
+  TargetState CurrentTarget(const engine::Camera& camera) const;
+  engine::DrawList pending_;  // this frame's passes, captured before the camera renders
+  engine::DrawList drawn_;    // the passes the light map holds the picture of
+  TargetState drawnTarget_;   // and the target state they were drawn over
+  bool captured_ = false;     // pending_ holds this frame's passes
+  bool holdsDrawn_ = false;   // drawn_ and drawnTarget_ describe the light map
   // Puts a scriptable light quad in front of this buffer's camera, seen by that camera only.
   void ShowToBufferCamera(BufferLightingSourceRenderer& quad, engine::MeshRenderer& renderer);
 };

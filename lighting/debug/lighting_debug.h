@@ -12,7 +12,11 @@ class LightingDebug {
 
   // This frame's counts so far.
   static inline int NewRenderTextures = 0;
+  // Main-buffer passes run (light maps drawn or kept), light maps drawn, light maps kept as
+  // they were because nothing they draw changed.
   static inline int LightMainBufferUpdates = 0;
+  static inline int LightMapRedraws = 0;
+  static inline int LightMapsKept = 0;
   static inline int LightMainCameraUpdates = 0;
   static inline int LightBufferUpdates = 0;
   static inline int totalLightUpdates = 0;
@@ -55,6 +59,8 @@ class LightingDebug {
       {"ShadowColliderTotalGenerationsWorld_collider_re", &ShadowColliderTotalGenerationsWorld_collider_re},
       {"ShadowColliderTotalGenerationsWorld_shape_re", &ShadowColliderTotalGenerationsWorld_shape_re},
       {"ShadowColliderTotalGenerationsWorld_collider_pair", &ShadowColliderTotalGenerationsWorld_collider_pair},
+      {"LightMapRedraws", &LightMapRedraws},
+      {"LightMapsKept", &LightMapsKept},
   };
   static constexpr int counterCount = sizeof(counters) / sizeof(counters[0]);
 

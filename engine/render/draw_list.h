@@ -1,0 +1,72 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/core/matrix4x4.h"
+#include "engine/render/draw_pass.h"
+#include "engine/render/vertex.h"
+
+namespace engine {
+
+class Mesh;
+
+// Draws held back instead of issued: while a list captures, every immediate-mode batch
+// (GL::End) and every mesh drawn at once (Graphics::DrawMeshNow) is kept in it, pass and
+// transform included. Replay issues them into the bound target later. Two lists compare equal
+// when replaying either draws the same pixels over the same target: same shaders, colours,
+// pixel marks, transforms and vertices, and the same textures (by identity, sampling and
+// content version). So a target whose list did not change since it was last drawn still holds
+// that picture. Storage is kept from capture to capture: a steady list allocates nothing.
+//
+//   list.BeginCapture();  ... passes ...  list.EndCapture();
+//   if (list != drawn) { bind the target, clear, list.Replay(); std::swap(list, drawn); }
+class DrawList {
+ public:
+  DrawList() = default;
+  DrawList(const DrawList&) = delete;
+  DrawList& operator=(const DrawList&) = delete;
+  DrawList(DrawList&&) noexcept = default;
+  DrawList& operator=(DrawList&&) noexcept = default;
+  ~DrawList();
+
+  // Empties the list and routes the drawing to it until EndCapture (one list at a time).
+  void BeginCapture();
+  void EndCapture();
+  // Issues the draws, in order, into the bound target (nothing without a context).
+  void Replay() const;
+  void Clear();
+  bool empty() const { return draws_.empty(); }
+  std::size_t size() const { return draws_.size(); }
+
+  bool operator==(const DrawList& other) const;
+
+  // Engine-internal: the immediate mode hands over what it would have drawn.
+  void AddBatch(const PassState& pass, const Matrix4x4& mvp, int mode, const Vertex* vertices, std::size_t count);
+  void AddMesh(const PassState& pass, const Matrix4x4& mvp, const Mesh& mesh);
+
+ private:
+  // What of a texture decides the pixels sampled from it.
+  struct TextureKey {
+    int id = 0;  // none, or destroyed: samples as white
+    unsigned version = 0;
+    int filter = 0, wrap = 0;
+    bool operator==(const TextureKey&) const = default;
+  };
+  struct Draw {
+    PassState pass;
+    TextureKey texture;
+    Matrix4x4 mvp;
+    int mode = 0;
+    std::size_t first = 0, count = 0;
+  };
+  static TextureKey KeyOf(const Texture* texture);
+  static bool SameDraw(const Draw& a, const Draw& b);
+  Draw& Open(const PassState& pass, const Matrix4x4& mvp, int mode);
+
+  std::vector<Draw> draws_;
+  std::vector<Vertex> vertices_;
+  bool capturing_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/render/render_texture.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "lighting/buffer/lighting_main_buffer_2d.h"
+#include "lighting/source/light_fixture.h"
+#include "lighting/sprite/lighting_sprite_renderer_2d.h"
+
+namespace light_test {
+namespace {
+
+using engine::Color;
+using engine::Texture2D;
+
+// A light map kept because nothing it draws changed holds the same picture as one drawn again.
+// One scene is played twice, frame by frame, with keeping on and off; every few frames one
+// thing that the light map draws changes (or one that it does not).
+class LightMapKeepTest : public LightTest {
+ protected:
+  struct Scene {
+    engine::Camera* camera;
+    LightingSource2D* flicker;
+    LightingSource2D* pooled;
+    engine::Transform* nearCaster;
+    engine::Transform* farCaster;
+    LightingSpriteRenderer2D* glow;
+    std::shared_ptr<Texture2D> glowTexture;
+  };
+
+  struct Step {
+    int frame;
+    const char* what;
+    bool drawsDifferently;  // whether the light map must be drawn again that frame
+    std::function<void(Scene&)> change;
+  };
+
+  static std::vector<Step> Steps() {
+    return {
+        {3, "a light's alpha (flicker)", true, [](Scene& s) { s.flicker->lightAlpha = 0.6f; }},
+        {6, "a light's colour", true, [](Scene& s) { s.flicker->lightColor = {1, 0.5f, 0.25f, 1}; }},
+        {9, "a caster in a light's reach", true, [](Scene& s) { s.nearCaster->SetPosition({27, 27, 0}); }},
+        {12, "a caster out of every light's reach", false, [](Scene& s) { s.farCaster->SetPosition({120, 4, 0}); }},
+        {15, "a lit sprite's colour", true, [](Scene& s) { s.glow->color = {0.2f, 0.9f, 0.4f, 1}; }},
+        {18, "a lit sprite's picture", true,
+         [](Scene& s) {
+           s.glowTexture->SetPixel(2, 2, Color{0, 0, 0, 1});
+           s.glowTexture->Apply();
+         }},
+        {21, "the camera's position", true, [](Scene& s) { s.camera->transform()->SetPosition({33, 23, -10}); }},
+        {24, "the camera's size", true, [](Scene& s) { s.camera->orthographicSize = 20; }},
+        {27, "the darkness colour", true,
+         [](Scene&) { Lighting2D::commonSettings.darknessColor = {0.3f, 0.1f, 0.2f, 1}; }},
+        {30, "a light switched off: its buffer back to the pool", true,
+         [](Scene& s) { s.pooled->SetEnabled(false); }},
+        {33, "the light on again, on a buffer from the pool", true, [](Scene& s) { s.pooled->SetEnabled(true); }},
+        {36, "a light's size", true, [](Scene& s) { s.flicker->lightSize = 8; }},
+    };
+  }
+
+  static Scene Build() {
+    Scene s{};
+    s.camera = MainCamera({32, 24, -10}, 24);
+    LightingManager2D::Get();
+    s.flicker = Light({22, 24, 0}, 10, "Flicker");
+    s.pooled = Light({44, 26, 0}, 10, "Pooled");
+    s.nearCaster = BoxCaster({26, 26, 0}, {2, 2})->transform();
+    s.farCaster = BoxCaster({100, 4, 0}, {2, 2})->transform();
+    s.glowTexture = std::make_shared<Texture2D>(6, 6);
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 6; ++x) s.glowTexture->SetPixel(x, y, Color::white());
+    s.glowTexture->Apply();
+    auto* go = GameObject::Create("Glow");
+    go->transform()->SetPosition({32, 10, 0});
+    s.glow = go->AddComponent<LightingSpriteRenderer2D>();
+    s.glow->sprite = engine::Sprite::Create(s.glowTexture, {0, 0, 6, 6}, {0.5f, 0.5f}, 1);
+    return s;
+  }
+
+  struct Played {
+    std::vector<std::vector<Color>> lightMaps;  // per frame
+    std::vector<int> redraws, kept;             // per frame
+  };
+
+  Played Play(bool keep) {
+    test_support::ResetWorld();
+    Lighting2D::ResetToDefaults();
+    Lighting2D::commonSettings.darknessColor = {0.1f, 0.1f, 0.2f, 1};
+    LightingMainBuffer2D::keepUnchangedLightMaps = keep;
+    Scene scene = Build();
+    const std::vector<Step> steps = Steps();
+    Played played;
+    for (int frame = 0; frame < 40; ++frame) {
+      for (const Step& step : steps)
+        if (step.frame == frame) step.change(scene);
+      RunFrames(1);
+      const LightingMainBuffer2D* buffer = LightingMainBuffer2D::All().front();
+      played.lightMaps.push_back(buffer->renderTexture->ReadColors());
+      played.redraws.push_back(LightingDebug::LightMapRedraws);
+      played.kept.push_back(LightingDebug::LightMapsKept);
+    }
+    LightingMainBuffer2D::keepUnchangedLightMaps = true;
+    return played;
+  }
+};
+
+TEST_F(LightMapKeepTest, AKeptLightMapIsTheOneDrawnAgainAndIsDrawnOnlyWhenWhatItDrawsChanged) {
+  const Played redrawn = Play(false);
+  const Played kept = Play(true);
+  for (std::size_t frame = 0; frame < kept.lightMaps.size(); ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(redrawn.redraws[frame], 1) << "keeping off: drawn every frame";
+    EXPECT_EQ(kept.lightMaps[frame], redrawn.lightMaps[frame]) << "the kept picture differs from the one drawn";
+    EXPECT_EQ(kept.redraws[frame] + kept.kept[frame], 1) << "drawn or kept, once a frame";
+  }
+  // A light map is drawn again when something it draws changed: that frame, or the next for a
+  // caster (a light notices it the frame after); then it is kept again.
+  for (const Step& step : Steps()) {
+    SCOPED_TRACE(step.what);
+    const auto f = static_cast<std::size_t>(step.frame);
+    EXPECT_EQ(kept.redraws[f] + kept.redraws[f + 1], step.drawsDifferently ? 1 : 0);
+    EXPECT_EQ(kept.kept[f + 2], 1) << "kept again";
+  }
+  EXPECT_EQ(kept.kept[2], 1) << "the still scene keeps its light map";
+}
+
+}  // namespace
+}  // namespace light_test
