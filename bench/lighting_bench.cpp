@@ -2,10 +2,12 @@
 // casters placed by a seeded generator, static or circling) run through the real lighting
 // engine on the headless context. One CSV line per configuration:
 //   scene,lights,casters,ms_median,ms_min,allocs_per_frame
+// Scene "off" is scene S with no lighting at all (no manager, lights or light colliders): the
+// casters' grey quads over the background, what the lit rows are measured against.
 // Wall milliseconds per whole frame (change checks, light-buffer redraws, the light map, the
 // composite, the casters drawn as grey quads), each frame closed by reading back one pixel.
 //
-//   lighting_bench                 every sweep in both scenes
+//   lighting_bench                 every sweep in both scenes, then off at 1 and 8 lights
 //   lighting_bench --quick         scenes M and S at 8 lights and 100 casters
 //   lighting_bench --scene M --lights 8 --casters 100   one configuration (0 casters allowed)
 //   --frames N (300), --warmup N (30), --png FILE (the last frame of the last configuration)
@@ -57,7 +59,7 @@ constexpr int kWidth = 1280, kHeight = 720;
 constexpr LightingSourceTextureSize kLightTextureSize = LightingSourceTextureSize::px512;
 
 struct Config {
-  char scene;  // 'S' static, 'M' moving
+  char scene;  // 'S' static, 'M' moving, 'O' the static scene unlit ("off")
   int lights;
   int casters;
 };
@@ -115,8 +117,9 @@ Scene Build(const Config& config) {
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->orthographicSize = kWorldHeight / 2;
   camera->backgroundColor = {0.35f, 0.4f, 0.45f, 1};
-  LightingManager2D::Get();
-  for (Vector2 c : LightCentres(config.lights)) {
+  const bool lit = config.scene != 'O';
+  if (lit) LightingManager2D::Get();
+  for (Vector2 c : lit ? LightCentres(config.lights) : std::vector<Vector2>{}) {
     auto* go = engine::GameObject::Create("Light");
     go->transform()->SetPosition({c.x, c.y, 0});
     auto* light = go->AddComponent<LightingSource2D>();
@@ -132,10 +135,11 @@ Scene Build(const Config& config) {
     go->transform()->SetPosition({c.x, c.y, 0});
     go->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
     go->AddComponent<engine::SpriteRenderer>()->sprite = GreySprite();
+    scene.casters.push_back(go->transform());
+    if (!lit) continue;
     auto* collider = go->AddComponent<LightingCollider2D>();
     collider->shape.colliderType = ColliderType::Collider;
     collider->shape.maskType = MaskType::None;
-    scene.casters.push_back(go->transform());
   }
   return scene;
 }
@@ -157,12 +161,14 @@ void Frame(Scene& scene, char kind, int frame) {
   glReadPixels(kWidth / 2, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
+const char* SceneName(char scene) { return scene == 'O' ? "off" : scene == 'S' ? "S" : "M"; }
+
 void Run(const Config& config, int warmup, int frames, const char* png, bool fill) {
   Scene scene = Build(config);
   int frame = 0;
   for (; frame < warmup; ++frame) Frame(scene, config.scene, frame);
   if (fill) {
-    std::printf("%c,%d,%d\n", config.scene, config.lights, config.casters);
+    std::printf("%s,%d,%d\n", SceneName(config.scene), config.lights, config.casters);
     bench::FillCounter::Install();
     bench::FillCounter::Reset();
     for (int i = 0; i < frames; ++i, ++frame) Frame(scene, config.scene, frame);
@@ -182,7 +188,7 @@ void Run(const Config& config, int warmup, int frames, const char* png, bool fil
   const double allocations = double(bench::allocations.load() - allocationsBefore) / frames;
   std::vector<double> sorted(ms);
   std::sort(sorted.begin(), sorted.end());
-  std::printf("%c,%d,%d,%.3f,%.3f,%.2f\n", config.scene, config.lights, config.casters, sorted[sorted.size() / 2],
+  std::printf("%s,%d,%d,%.3f,%.3f,%.2f\n", SceneName(config.scene), config.lights, config.casters, sorted[sorted.size() / 2],
               sorted.front(), allocations);
   std::fflush(stdout);
   if (png && !engine::ScreenCapture::SaveScreenshot(png)) std::fprintf(stderr, "could not write %s\n", png);
@@ -194,12 +200,13 @@ std::vector<Config> Sweeps() {
     for (int casters : {25, 100, 400, 1600}) configs.push_back({scene, 8, casters});
     for (int lights : {1, 32}) configs.push_back({scene, lights, 100});
   }
+  for (int lights : {1, 8}) configs.push_back({'O', lights, 100});
   return configs;
 }
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: lighting_bench [--quick] [--scene S|M --lights N --casters M] [--frames N] [--warmup N] "
+               "usage: lighting_bench [--quick] [--scene S|M|off --lights N --casters M] [--frames N] [--warmup N] "
                "[--png FILE] [--fill]\n");
   return 2;
 }
@@ -220,8 +227,8 @@ int main(int argc, char** argv) {
       configs = {{'M', 8, 100}, {'S', 8, 100}};
     } else if (arg == "--scene" && hasValue) {
       const std::string s = argv[++i];
-      if (s != "S" && s != "M") return Usage();
-      one.scene = s[0];
+      if (s != "S" && s != "M" && s != "off") return Usage();
+      one.scene = s == "off" ? 'O' : s[0];
       single = true;
     } else if ((arg == "--lights" || arg == "--casters" || arg == "--frames" || arg == "--warmup") && hasValue) {
       char* end = nullptr;
