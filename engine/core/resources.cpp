@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/core/debug.h"
-#include "engine/platform/storage.h"
 
 namespace engine {
 
@@ -120,7 +119,10 @@ std::vector<std::string> Resources::ListFolder(std::string_view folder, std::str
 std::optional<std::string> Resources::LoadText(std::string_view path) {
   auto file = Resolve(path, {"", ".json", ".txt"});
   if (!file) return std::nullopt;
-  return ReadAllText(*file);
+  std::string why;
+  auto text = ReadAllText(*file, kMaxReadBytes, &why);
+  if (!text) Debug::LogError("Resources: '" + file->string() + "' " + why);
+  return text;
 }
 
 std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
@@ -132,40 +134,6 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
     return std::nullopt;
   }
   return parsed;
-}
-
-std::optional<std::string> ReadAllText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return buffer.str();
-}
-
-bool WriteAllTextAtomic(const fs::path& file, std::string_view text) {
-  fs::path temp = file;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, file, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return false;
-  }
-  platform::PersistData();
-  return true;
 }
 
 }  // namespace engine

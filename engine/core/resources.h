@@ -10,6 +10,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/file_io.h"
+
 namespace engine {
 
 // Read-only assets by relative path below the assets root ("Languages/localizedText_en").
@@ -52,10 +54,5 @@ class Resources {
   // Registers the unload step of one asset cache.
   static void AddCache(std::function<void()> unload);
 };
-
-// Whole-file reading and writing of plain files (the persistent data folder).
-std::optional<std::string> ReadAllText(const std::filesystem::path& file);
-// Writes beside the target and renames over it, so the old file survives a failed write.
-bool WriteAllTextAtomic(const std::filesystem::path& file, std::string_view text);
 
 }  // namespace engine

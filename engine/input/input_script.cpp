@@ -4,10 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/debug.h"
+#include "engine/core/file_io.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -165,15 +164,14 @@ std::optional<std::vector<ScriptedInput>> InputScript::Parse(std::string_view te
 }
 
 bool InputScript::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Debug::LogError("input script " + path + ": cannot be read");
+  std::string why;
+  auto text = ReadAllText(path, kMaxBytes, &why);
+  if (!text) {
+    Debug::LogError("input script " + path + ": " + why);
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   std::string error;
-  auto events = Parse(text.str(), path, error);
+  auto events = Parse(*text, path, error);
   if (!events) {
     Debug::LogError("input script " + error);
     return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ struct ScriptedInput {
 // events, for headless runs and tests.
 class InputScript {
  public:
+  // A larger script is refused (a long recorded session is a few megabytes).
+  static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
   // The events of a script in file order; none on the first bad line, with `error` set to
   // "FILE:LINE: what is wrong".
   static std::optional<std::vector<ScriptedInput>> Parse(std::string_view text, std::string_view fileName,

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/debug.h"
 #include "engine/core/resource_cache.h"
@@ -183,12 +181,30 @@ unsigned Texture2D::nativeTexture() {
 }
 
 bool Texture2D::LoadImage(const std::vector<std::uint8_t>& fileBytes) {
+  return LoadImage(std::string_view(reinterpret_cast<const char*>(fileBytes.data()), fileBytes.size()));
+}
+
+bool Texture2D::LoadImage(std::string_view fileBytes) {
+  std::string why;
+  if (Decode(fileBytes, why)) return true;
+  Debug::LogError("Texture2D: the picture " + why);
+  return false;
+}
+
+bool Texture2D::Decode(std::string_view fileBytes, std::string& why) {
   int w = 0, h = 0, channels = 0;
-  stbi_uc* data = fileBytes.size() > 0 && fileBytes.size() < (1u << 31)
-                      ? stbi_load_from_memory(fileBytes.data(), static_cast<int>(fileBytes.size()), &w, &h, &channels, 4)
-                      : nullptr;
+  const auto* bytes = reinterpret_cast<const stbi_uc*>(fileBytes.data());
+  const int size = fileBytes.size() < (1u << 31) ? static_cast<int>(fileBytes.size()) : 0;
+  // The header first: a small file may claim a picture of gigabytes.
+  if (size > 0 && stbi_info_from_memory(bytes, size, &w, &h, &channels) && (w > kMaxSize || h > kMaxSize)) {
+    why = "is " + std::to_string(w) + " × " + std::to_string(h) + " pixels, more than the " +
+          std::to_string(kMaxSize) + " a texture side holds";
+    return false;
+  }
+  stbi_uc* data = size > 0 ? stbi_load_from_memory(bytes, size, &w, &h, &channels, 4) : nullptr;
   if (!data || w < 1 || h < 1 || w > kMaxSize || h > kMaxSize) {
-    Debug::LogError(std::string("Texture2D: cannot decode picture (") + (data ? "too large" : stbi_failure_reason()) + ")");
+    why = std::string("is not a picture that can be read (") +
+          (data ? "too large" : size > 0 ? stbi_failure_reason() : "empty file") + ")";
     stbi_image_free(data);
     return false;
   }
@@ -220,24 +236,32 @@ std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
 
 bool Texture2D::SavePNG(const std::string& file) const {
   auto bytes = EncodeToPNG();
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (bytes.empty() || !out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    Debug::LogError("Texture2D: cannot write PNG '" + file + "'");
+  std::string why;
+  if (bytes.empty() ||
+      !WriteAllTextAtomic(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &why)) {
+    Debug::LogError("Texture2D: cannot write PNG '" + file + "' " + why);
     return false;
   }
+  if (!why.empty()) Debug::LogWarning("Texture2D: '" + file + "' " + why);
   return true;
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Debug::LogError("Texture2D: cannot open '" + file + "'");
+  std::string why;
+  auto bytes = ReadAllText(file, kMaxFileBytes, &why);
+  if (!bytes) {
+    Debug::LogError("Texture2D: '" + file + "' " + why);
     return nullptr;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return LoadFromBytes(*bytes, file);
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadFromBytes(std::string_view bytes, const std::string& name, std::string* why) {
   auto texture = std::make_shared<Texture2D>(1, 1);
-  if (!texture->LoadImage(bytes)) {
-    Debug::LogError("Texture2D: '" + file + "' is not a readable PNG");
+  std::string reason;
+  if (!texture->Decode(bytes, reason)) {
+    if (why) *why = reason;
+    else Debug::LogError("Texture2D: '" + name + "' " + reason);
     return nullptr;
   }
   return texture;

@@ -90,16 +90,25 @@ class Texture2D : public Texture {
   unsigned contentVersion() const override { return pictureVersion_; }
 
   // Decodes a PNG (or any picture stb reads) into this texture; false with an error line.
+  // A picture larger than kMaxSize is refused from its header, before it is decoded.
   bool LoadImage(const std::vector<std::uint8_t>& fileBytes);
+  bool LoadImage(std::string_view fileBytes);
+  // Largest picture file read.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
   std::vector<std::uint8_t> EncodeToPNG() const;
   // Writes the pixels as a PNG file; false with an error line.
   bool SavePNG(const std::string& file) const;
   // Loads a picture file; none with an error line.
   static std::shared_ptr<Texture2D> LoadFromFile(const std::string& file);
+  // The same for a picture whose file was read already (`name` for the error line). With `why`
+  // nothing is logged: it says what is wrong, in words that follow the file's name.
+  static std::shared_ptr<Texture2D> LoadFromBytes(std::string_view bytes, const std::string& name,
+                                                  std::string* why = nullptr);
 
   unsigned nativeTexture() override;
 
  private:
+  bool Decode(std::string_view fileBytes, std::string& why);
   std::vector<Color32> pixels_;
   bool uploadPending_ = true;
   unsigned pictureVersion_ = 0;

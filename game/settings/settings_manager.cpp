@@ -27,16 +27,12 @@ void SettingsManager::LoadData() {
   engine::Debug::Log("Load Data at " + persistentPath);
   data = SettingsData{};
   std::error_code ec;
-  if (!std::filesystem::exists(persistentPath, ec)) return;
-  if (auto size = std::filesystem::file_size(persistentPath, ec); !ec && size > kMaxFileBytes) {
-    engine::Debug::LogWarning("Settings file " + persistentPath + " is " + std::to_string(size) +
-                              " bytes, more than a settings file can be; using the default settings");
-    return;
-  }
+  if (!std::filesystem::exists(std::filesystem::symlink_status(persistentPath, ec))) return;
   // A broken file is left as it is: the defaults serve this run, and the next save replaces it.
-  auto text = engine::ReadAllText(persistentPath);
+  std::string why;
+  auto text = engine::ReadAllText(persistentPath, kMaxFileBytes, &why);
   if (!text) {
-    engine::Debug::LogWarning("Cannot read settings file " + persistentPath + "; using the default settings");
+    engine::Debug::LogWarning("Settings file " + persistentPath + " " + why + "; using the default settings");
     return;
   }
   std::string problems;
@@ -51,9 +47,12 @@ void SettingsManager::LoadData() {
 }
 
 bool SettingsManager::SaveData() {
-  lastSaveFailed = !engine::WriteAllTextAtomic(persistentPath, data.ToJson());
+  std::string why;
+  lastSaveFailed = !engine::WriteAllTextAtomic(persistentPath, data.ToJson(), &why);
   if (lastSaveFailed)
-    engine::Debug::LogError("Cannot write settings file " + persistentPath + "; the previous file is kept");
+    engine::Debug::LogError("Cannot write settings file " + persistentPath + " " + why + "; the previous file is kept");
+  else if (!why.empty())
+    engine::Debug::LogWarning("Settings file " + persistentPath + " " + why);
   return !lastSaveFailed;
 }
 

@@ -206,7 +206,11 @@ std::shared_ptr<Lighting2DSettingsProfile> Lighting2DSettingsProfile::Parse(std:
 std::shared_ptr<Lighting2DSettingsProfile> Lighting2DSettingsProfile::Load(std::string_view path) {
   auto file = engine::Resources::Find(path, {".json"});
   if (!file) return nullptr;
-  auto text = engine::ReadAllText(*file);
-  if (!text) return nullptr;
+  std::string why;
+  auto text = engine::ReadAllText(*file, engine::kMaxReadBytes, &why);
+  if (!text) {
+    engine::Debug::LogWarning("Diziva2D: profile '" + file->string() + "' " + why);
+    return nullptr;
+  }
   return Parse(*text, path);
 }

@@ -8,10 +8,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 #include <system_error>
+
+#include "engine/core/file_io.h"
 
 namespace engine::tiled {
 
@@ -114,17 +115,10 @@ fs::path TiledReadContext::Resolve(const fs::path& from, std::string_view refere
 }
 
 std::string TiledReadContext::ReadFile(const fs::path& file) const {
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) Fail(file, "cannot be read (no such file)");
-  const auto size = fs::file_size(file, ec);
-  if (ec) Fail(file, "cannot be read");
-  if (size > limits_.maxFileBytes)
-    Fail(file, "is " + std::to_string(size) + " bytes, more than the cap of " +
-                   std::to_string(limits_.maxFileBytes));
-  std::ifstream in(file, std::ios::binary);
-  std::string text(size, '\0');
-  if (!in.read(text.data(), static_cast<std::streamsize>(size))) Fail(file, "cannot be read");
-  return text;
+  std::string why;
+  auto text = ReadAllText(file, limits_.maxFileBytes, &why);
+  if (!text) Fail(file, why);
+  return std::move(*text);
 }
 
 void TiledReadContext::CountLayer(const fs::path& file) {

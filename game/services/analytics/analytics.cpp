@@ -1,12 +1,9 @@
 #include "game/services/analytics/analytics.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -15,6 +12,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/debug.h"
+#include "engine/core/file_io.h"
 #include "engine/platform/storage.h"
 #include "game/services/analytics/background_poster.h"
 
@@ -30,11 +28,13 @@ struct Event {
 struct Client {
   std::vector<Event> queue;
   std::string batch;
-  std::string folder, file;  // the data folder the file name was made for, and that name
+  std::string folder;  // the data folder the file name was made for
+  std::filesystem::path file;  // and that name
   std::optional<std::string> endpoint;  // none: not yet read from the environment
   std::unique_ptr<BackgroundPoster> poster;
   bool posterResolved = false;
   bool writeFailing = false;
+  std::string why;  // why the last append failed
 };
 
 Client& C() {
@@ -115,33 +115,23 @@ void ReportPostFailures() {
                               Analytics::kFileName);
 }
 
-const std::string& FilePath() {
+const std::filesystem::path& FilePath() {
   Client& c = C();
   const std::string& folder = engine::Application::persistentDataPath().native();
   if (c.file.empty() || folder != c.folder) {
     c.folder = folder;
-    c.file = (engine::Application::persistentDataPath() / Analytics::kFileName).native();
+    c.file = engine::Application::persistentDataPath() / Analytics::kFileName;
+    c.writeFailing = false;  // another folder: its first failure is worth a line again
   }
   return c.file;
 }
 
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 bool AppendToFile(std::string_view lines) {
-  const std::string& path = FilePath();
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  bool ok = fd >= 0 && WriteAll(fd, lines);
-  if (fd >= 0 && ::close(fd) != 0) ok = false;
+  const std::filesystem::path& path = FilePath();
+  std::string& why = C().why;
+  const bool ok = engine::AppendToFile(path, lines, &why);
   // One line when writing starts failing, not one per flush.
-  if (!ok && !C().writeFailing) engine::Debug::LogWarning("analytics: cannot append to " + path);
+  if (!ok && !C().writeFailing) engine::Debug::LogWarning("analytics: cannot append to " + path.string() + ": it " + why);
   C().writeFailing = !ok;
   if (ok) engine::platform::PersistData();
   return ok;

@@ -309,15 +309,15 @@ TEST_F(SettingsPanelTest, LanguageStepsThroughTheChoicesAndShowsAtOnce) {
 
 TEST_F(SettingsPanelTest, AChangeThatCannotBeSavedSaysSoInThePanel) {
   OpenPanel();
-  // A folder where the new file is written first makes every save fail.
-  std::filesystem::create_directories(dataDir / "settings.json.tmp" / "blocker");
+  // A folder where the file should be makes every save fail.
+  std::filesystem::create_directories(dataDir / "settings.json" / "blocker");
   engine::LogCapture log;
   EXPECT_EQ(Label("SaveNote"), "");
   Click("VolumeButton");
   EXPECT_EQ(Label("SaveNote"), "The settings could not be saved");
   EXPECT_EQ(log.CountContaining("Cannot write settings file"), 1);
   EXPECT_EQ(Label("VolumeButton"), "Volume: 100%") << "the change still applies";
-  std::filesystem::remove_all(dataDir / "settings.json.tmp");
+  std::filesystem::remove_all(dataDir / "settings.json");
   Click("VolumeButton");
   EXPECT_EQ(Label("SaveNote"), "");
 }

@@ -156,6 +156,22 @@ TEST_F(AnalyticsTest, UnwritableFolderIsOneWarningAndPlayGoesOn) {
   EXPECT_EQ(Analytics::queuedCount(), 0u);
 }
 
+// An events file that is a link (or a pipe) is not appended through: the file it points to
+// stays as it was, and the refusal is one warning.
+TEST_F(AnalyticsTest, AnEventsFileThatIsALinkIsNotWrittenThrough) {
+  fs::create_directories(dir);
+  std::ofstream(dir / "victim.txt") << "keep me";
+  fs::create_symlink(dir / "victim.txt", file());
+  engine::LogCapture log;
+  for (int i = 0; i < 2; ++i) {
+    Analytics::SendEvent("game_started");
+    Analytics::Flush();
+  }
+  EXPECT_EQ(ReadFile(dir / "victim.txt"), "keep me");
+  EXPECT_EQ(log.CountContaining("is a symbolic link and is not followed"), 1);
+  EXPECT_EQ(Analytics::queuedCount(), 0u);
+}
+
 TEST_F(AnalyticsTest, BatchIsPostedInTheBackgroundAndKeptInTheFile) {
   Collector collector(200);
   Analytics::SetEndpoint("http://127.0.0.1:" + std::to_string(collector.port()) + "/collect");

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <random>
 #include <string>
@@ -118,15 +120,63 @@ TEST_F(SettingsTest, MissingKeysTakeDefaultsAndBadValuesAreReported) {
   }
 }
 
-TEST_F(SettingsTest, FailedSaveIsAnErrorAndKeepsTheOldFile) {
-  WriteFile(SettingsFile(), R"({"lang":4})");
-  std::filesystem::create_directories(dataDir / "settings.json.tmp");  // the temporary cannot be written
+TEST_F(SettingsTest, FailedSaveIsAnErrorAndLeavesNoTemporaryFile) {
+  std::filesystem::create_directories(SettingsFile() / "blocker");  // cannot be replaced
   SettingsManager* manager = SettingsManager::Instance();
   manager->data.volume = 0.2f;
   LogCapture log;
   EXPECT_FALSE(manager->SaveData());
   EXPECT_EQ(log.Count(LogType::Error), 1);
-  EXPECT_EQ(ReadFile(SettingsFile()), R"({"lang":4})");
+  EXPECT_TRUE(std::filesystem::is_directory(SettingsFile() / "blocker"));
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir)) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 0) << "the temporary file is removed";
+}
+
+// Whatever lies at the temporary file's name or in the file's place as a link, a save writes a
+// file of its own in the data folder and leaves the file the link points to as it was.
+TEST_F(SettingsTest, SavesNeverWriteThroughALink) {
+  const std::filesystem::path victim = dataDir / "victim.txt";
+  WriteFile(victim, "keep me");
+  struct Case {
+    const char* what;
+    std::filesystem::path link;
+    int warnings;
+  };
+  for (const Case& c : {Case{"the temporary name", dataDir / "settings.json.tmp", 0},
+                        Case{"the settings file", SettingsFile(), 1}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(SettingsFile());
+    std::filesystem::create_symlink(victim, c.link);
+    SettingsManager* manager = SettingsManager::Instance();
+    manager->data.volume = 0.3f;
+    LogCapture log;
+    EXPECT_TRUE(manager->SaveData());
+    EXPECT_EQ(log.CountContaining("is not written through"), c.warnings);
+    EXPECT_EQ(ReadFile(victim), "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink(SettingsFile()));
+    EXPECT_NE(ReadFile(SettingsFile()).find("\"volume\":0.3"), std::string::npos);
+    std::filesystem::remove(c.link);
+  }
+}
+
+// A settings file that is a pipe, a device or a folder is refused at once (no blocking, no
+// unbounded read): the defaults serve.
+TEST_F(SettingsTest, AFileThatIsNotARegularFileGivesTheDefaults) {
+  const std::filesystem::path fifo = dataDir / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  SettingsManager* manager = SettingsManager::Instance();
+  for (const std::filesystem::path& target : {fifo, std::filesystem::path("/dev/zero"), dataDir / "folder"}) {
+    SCOPED_TRACE(target.string());
+    std::filesystem::create_directories(dataDir / "folder");
+    std::filesystem::remove(SettingsFile());
+    std::filesystem::create_symlink(target, SettingsFile());
+    LogCapture log;
+    manager->data.volume = 0.1f;
+    manager->LoadData();
+    EXPECT_FLOAT_EQ(manager->data.volume, 0.75f);
+    EXPECT_EQ(log.CountContaining("is not a regular file; using the default settings"), 1);
+  }
 }
 
 TEST_F(SettingsTest, DuplicateDestroysItsOwnObjectAndTheFirstStays) {
