@@ -7,6 +7,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/mathf.h"
+#include "engine/physics/box2d_shapes.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
@@ -34,17 +35,12 @@ bool Near(const Matrix4x4& a, const Matrix4x4& b) {
   return true;
 }
 
-float TwiceArea(const std::vector<b2Vec2>& pts) {
-  float a = 0;
-  for (std::size_t i = 0, n = pts.size(); i < n; ++i) a += b2Cross(pts[i], pts[(i + 1) % n]);
-  return std::abs(a);
-}
-
 // The Box2D shape of one piece in body space; false for a piece too small or not finite.
 struct B2Shape {
   b2CircleShape circle;
   b2PolygonShape polygon;
   b2EdgeShape edge;
+  b2ChainShape chain;
   const b2Shape* shape = nullptr;
 };
 
@@ -71,14 +67,23 @@ bool MakeShape(const ColliderShape& piece, const Matrix4x4& toBody, B2Shape& out
       out.edge.m_radius = std::max(b2_polygonRadius, radius);
       out.shape = &out.edge;
       return true;
-    case ColliderShape::Kind::Polygon:
-      // Box2D would replace a degenerate outline by a unit box; refuse it instead.
-      if (pts.size() < 3 || pts.size() > b2_maxPolygonVertices || TwiceArea(pts) <= 4 * b2_linearSlop * b2_linearSlop)
-        return false;
-      out.polygon.Set(pts.data(), static_cast<int32>(pts.size()));
+    case ColliderShape::Kind::Polygon: {
+      // Box2D asserts on an outline it welds down to a line; only a hull it keeps whole goes in.
+      if (pts.size() > b2_maxPolygonVertices) return false;
+      const std::vector<b2Vec2> hull = Box2DHull(pts);
+      if (hull.empty()) return false;
+      out.polygon.Set(hull.data(), static_cast<int32>(hull.size()));
       out.polygon.m_radius = std::max(b2_polygonRadius, radius);
       out.shape = &out.polygon;
       return true;
+    }
+    case ColliderShape::Kind::Loop: {
+      const std::vector<b2Vec2> loop = Box2DLoop(pts);
+      if (loop.empty()) return false;
+      out.chain.CreateLoop(loop.data(), static_cast<int32>(loop.size()));
+      out.shape = &out.chain;
+      return true;
+    }
   }
   return false;
 }
@@ -178,8 +183,9 @@ void Collider2D::CreateFixtures() {
   builtShapeToBody_ = ShapeToBody();
   std::vector<ColliderShape> pieces;
   BuildShapes(pieces);
-  int skipped = 0;
+  int skipped = 0, crossing = 0;
   for (const ColliderShape& piece : pieces) {
+    crossing += piece.crossesItself ? 1 : 0;
     B2Shape shape;
     if (!MakeShape(piece, builtShapeToBody_, shape)) {
       ++skipped;
@@ -198,6 +204,10 @@ void Collider2D::CreateFixtures() {
   if (skipped > 0)
     Debug::LogWarning("Collider2D: " + std::to_string(skipped) + " shape(s) of '" + gameObject()->name +
                           "' are degenerate or not finite and do not collide",
+                      this);
+  if (crossing > 0)
+    Debug::LogWarning("Collider2D: " + std::to_string(crossing) + " outline(s) of '" + gameObject()->name +
+                          "' cross themselves and collide along their edges only",
                       this);
 }
 

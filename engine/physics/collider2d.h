@@ -14,12 +14,15 @@ namespace engine {
 
 class Rigidbody2D;
 
-// A convex piece of a collider in the collider's local space (offset included).
+// A piece of a collider in the collider's local space (offset included).
 struct ColliderShape {
-  enum class Kind { Circle, Polygon, Segment };
+  enum class Kind { Circle, Polygon, Segment, Loop };
   Kind kind = Kind::Polygon;
-  std::vector<Vector2> points;  // circle: the centre; polygon: convex outline; segment: two ends
+  // circle: the centre; polygon: convex outline of at most 8 corners; segment: two ends;
+  // loop: a closed outline of any length, simulated as its edges (one chain of segments)
+  std::vector<Vector2> points;
   float radius = 0;             // circle radius, or the rounding of a polygon or segment
+  bool crossesItself = false;   // a loop made of an outline that crosses itself (warned about)
 };
 
 // Base of the 2D colliders. A collider joins the nearest Rigidbody2D on its object or above

@@ -64,4 +64,45 @@ std::vector<std::array<Vector2, 3>> Triangulate(const std::vector<Vector2>& outl
   return out;
 }
 
+namespace {
+
+double Orient(Vector2 o, Vector2 a, Vector2 b) {
+  return (static_cast<double>(a.x) - o.x) * (static_cast<double>(b.y) - o.y) -
+         (static_cast<double>(a.y) - o.y) * (static_cast<double>(b.x) - o.x);
+}
+
+bool OnSegment(Vector2 p, Vector2 a, Vector2 b) {
+  return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+         p.y <= std::max(a.y, b.y);
+}
+
+bool Meet(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
+  const double d1 = Orient(c, d, a), d2 = Orient(c, d, b), d3 = Orient(a, b, c), d4 = Orient(a, b, d);
+  if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+  return (d1 == 0 && OnSegment(a, c, d)) || (d2 == 0 && OnSegment(b, c, d)) || (d3 == 0 && OnSegment(c, a, b)) ||
+         (d4 == 0 && OnSegment(d, a, b));
+}
+
+}  // namespace
+
+bool CrossesItself(const std::vector<Vector2>& outline) {
+  const std::size_t n = outline.size();
+  if (n < 4) return false;
+  auto end = [&](std::size_t i) { return outline[(i + 1) % n]; };
+  std::vector<std::size_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = i;
+  auto left = [&](std::size_t i) { return std::min(outline[i].x, end(i).x); };
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return left(a) < left(b); });
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t i = order[k];
+    const float right = std::max(outline[i].x, end(i).x);
+    for (std::size_t m = k + 1; m < n && left(order[m]) <= right; ++m) {
+      const std::size_t j = order[m];
+      if ((i + 1) % n == j || (j + 1) % n == i) continue;  // neighbours share a corner
+      if (Meet(outline[i], end(i), outline[j], end(j))) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace engine

@@ -68,9 +68,13 @@ const std::vector<std::vector<Vector2>>& TilemapCollider2D::outlines() const {
 
 void TilemapCollider2D::BuildShapes(std::vector<ColliderShape>& out) const {
   Vector2 o = offset();
-  for (const auto& loop : outlines())
-    for (std::size_t i = 0, n = loop.size(); i < n; ++i)
-      out.push_back({ColliderShape::Kind::Segment, {loop[i] + o, loop[(i + 1) % n] + o}, 0});
+  out.reserve(out.size() + outlines().size());
+  for (const auto& loop : outlines()) {
+    ColliderShape& shape = out.emplace_back();
+    shape.kind = ColliderShape::Kind::Loop;
+    shape.points.reserve(loop.size());
+    for (Vector2 p : loop) shape.points.push_back(p + o);
+  }
 }
 
 void TilemapCollider2D::FixedUpdate() {

@@ -11,9 +11,10 @@ class Tilemap;
 // The outline of the Tilemap on its object as one collider: the union of its tiles' shapes —
 // the sprite's physics outline for tiles of collider type Sprite, the cell's square (or
 // diamond) for type Grid — with the edges between neighbouring shapes removed, so nothing
-// catches on the seams between tiles. The outline is simulated as line segments (a body
-// placed inside a wall is not pushed out, and OverlapPoint sees only the segments) and follows
-// the map: it is rebuilt before the next physics step after the map changed.
+// catches on the seams between tiles. Each outline loop is simulated as one chain of line
+// segments (a body placed inside a wall is not pushed out, and OverlapPoint sees only the
+// segments) and follows the map: it is rebuilt before the next physics step after the map
+// changed.
 class TilemapCollider2D : public Collider2D {
  public:
   // Closed outlines in the map's local space (offset not included): counter-clockwise around

@@ -63,15 +63,56 @@ TEST_F(PhysicsTest, BadShapeValuesAreRefusedAndKeepTheOldOnes) {
   EXPECT_EQ(edge->points().size(), 2u);
   EXPECT_EQ(log.Count(LogType::Warning), 4);
 
-  // A degenerate outline collides nowhere instead of turning into some other shape.
+  // A degenerate outline collides nowhere instead of turning into some other shape, with a
+  // warning naming its object.
   log.Clear();
   auto* flat = go->AddComponent<PolygonCollider2D>();
   flat->SetPath(0, {{0, 0}, {1, 0}, {2, 0}});
   EXPECT_TRUE(flat->fixtures().empty());
-  EXPECT_EQ(log.Count(LogType::Warning), 0);  // no piece to build: nothing skipped
+  EXPECT_EQ(log.CountContaining("of 'Shapes' are degenerate"), 1);
   box->SetSize({0, 0});
   EXPECT_TRUE(box->fixtures().empty());
-  EXPECT_EQ(log.Count(LogType::Warning), 1);
+  EXPECT_EQ(log.Count(LogType::Warning), 2);
+}
+
+// Box2D welds points closer than half its slop and asserts (aborting the program) when fewer
+// than three corners are left; such outlines, and ones that cross themselves, are warnings.
+TEST_F(PhysicsTest, PolygonsAreOnlyHandedOverAsBox2DKeepsThem) {
+  struct Case {
+    const char* what;
+    std::vector<Vector2> path;
+    const char* warning;  // nullptr: none
+    bool collides;
+  };
+  std::vector<Vector2> star;  // 40 points, concave
+  for (int i = 0; i < 40; ++i) {
+    const float r = i % 2 ? 1.0f : 3.0f, a = i * 6.2831853f / 40;
+    star.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  std::vector<Vector2> circle;  // more points than are clipped into triangles
+  for (int i = 0; i < 1000; ++i) circle.push_back({3 * std::cos(i * 0.0062831853f), 3 * std::sin(i * 0.0062831853f)});
+  const std::vector<Case> cases = {
+      {"a sliver Box2D welds to a line", {{0, 0}, {0.0016f, 0}, {0, 10}}, "are degenerate", false},
+      {"a corner Box2D would weld", {{0, 0}, {1, 0}, {1.001f, 0.001f}, {0, 1}}, nullptr, true},
+      {"a bow tie", {{0, 0}, {4, 2}, {4, 0}, {0, 1}}, "cross themselves", true},
+      {"a concave star", star, nullptr, true},
+      {"a long outline", circle, nullptr, true},
+      {"points all in one place", std::vector<Vector2>(12, Vector2{1, 1}), "are degenerate", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* go = GameObject::Create("Polygon");
+    LogCapture log;
+    auto* polygon = go->AddComponent<PolygonCollider2D>();
+    polygon->SetPath(0, c.path);
+    EXPECT_EQ(!polygon->fixtures().empty(), c.collides);
+    EXPECT_EQ(log.CountContaining("'Polygon'"), c.warning ? 1 : 0);
+    if (c.warning) {
+      EXPECT_EQ(log.CountContaining(c.warning), 1);
+    }
+    Frames(2);  // Box2D takes what it was given
+    Object::DestroyImmediate(go);
+  }
 }
 
 TEST_F(PhysicsTest, ShapesFollowScaleOffsetAndConcaveOutlines) {
