@@ -39,13 +39,15 @@ void LiveReload::CheckProfile() {
   Lighting2DSettingsProfile* active = ActiveLightingProfile();
   if (!active) return;
   std::filesystem::path file = LightingProfileFile(*active);
-  // Another profile (or another file for it) took over: watch that one from now on.
-  if (profile_.get() != active || profileWatch_.file() != file) {
+  // Another profile (or another file for it) took over: watch that one from now on. A file
+  // that is missing for now keeps its watch, so that it is read again when it comes back.
+  const bool gone = file.empty() && profile_.get() == active;
+  if (!gone && (profile_.get() != active || profileWatch_.file() != file)) {
     profile_ = active;
     profileWatch_ = engine::FileWatch(file);
     return;
   }
-  if (profileWatch_.Changed()) ReloadLightingProfile(*active, file);
+  if (profileWatch_.Changed()) ReloadLightingProfile(*active, profileWatch_.file());
 }
 
 void LiveReload::CheckEntries() {
@@ -68,11 +70,12 @@ std::filesystem::path LightingProfileFile(const Lighting2DSettingsProfile& profi
 
 bool ReloadLightingProfile(Lighting2DSettingsProfile& profile, const std::filesystem::path& file) {
   const std::string name = profile.name;
-  auto text = engine::ReadAllText(file);
+  std::string why;
+  auto text = engine::ReadAllText(file, engine::kMaxReadBytes, &why);
   auto fresh = text ? Lighting2DSettingsProfile::TryParse(*text, name) : nullptr;
   if (!fresh) {
     engine::Debug::LogWarning("Shadeball: lighting profile '" + file.string() + "' " +
-                              (text ? "is not a JSON object" : "cannot be read") + ", the last good one stays");
+                              (text ? "is not a JSON object" : why) + ", the last good one stays");
     return false;
   }
   profile = *fresh;

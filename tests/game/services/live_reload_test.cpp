@@ -74,6 +74,18 @@ TEST_F(LiveReloadTest, ABrokenProfileLeavesTheLastGoodOneUntilItIsMended) {
   EXPECT_FLOAT_EQ(Darkness(), 0.7f);
 }
 
+// Deleted, then written again (as some editors save): the file that comes back is read.
+TEST_F(LiveReloadTest, AProfileDeletedAndWrittenAgainIsReloaded) {
+  LiveReload::Install();
+  RunFrames(3);
+  std::filesystem::remove(assets / "Profiles/Lighting Default.json");
+  RunFrames(kTwoSeconds);
+  EXPECT_FLOAT_EQ(Darkness(), 0.1f);
+  WriteProfile("Lighting Default", 0.5f);
+  RunFrames(kTwoSeconds);
+  EXPECT_FLOAT_EQ(Darkness(), 0.5f);
+}
+
 TEST_F(LiveReloadTest, AnUnchangedProfileIsNotReadAgain) {
   engine::LogCapture log(false);
   LiveReload::Install();
