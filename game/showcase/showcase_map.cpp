@@ -1,7 +1,5 @@
 #include "game/showcase/showcase_map.h"
 
-#include <stb_image.h>
-
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/tilemap/tiled/tiled_tilemap_builder.h"
@@ -23,15 +21,6 @@ namespace {
 // The map's layers draw below everything else of the scene.
 constexpr int kMapSortingOrder = -20;
 
-// The first tile-set picture that cannot be read, if any (its header only, no pixels).
-std::string UnreadablePicture(const TiledMap& map) {
-  for (const auto& set : map.tileSets) {
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info(set.image.c_str(), &w, &h, &channels)) return set.image.string();
-  }
-  return {};
-}
-
 // Layers whose tiles have collision shapes cast shadows from those shapes and are lit where
 // their shadows start (their tiles' pictures are their masks); the others only take the light.
 // Isometric layers are lit as the Tiled bridge lights them. Rectangle layers read their engine
@@ -48,14 +37,13 @@ void Light(engine::Tilemap* tilemap, bool isometric) {
     for (Collider* lit : LightingTilemapTiled::Light(*tilemap, settings)) lit->dayHeight = casts;
     return;
   }
-  const bool wasActive = go->activeSelf();
-  go->SetActive(false);  // read with its settings in place
+  // The map is built inactive: the component reads it with its settings in place once the map
+  // comes alive.
   auto* lit = go->AddComponent<Collider>();
   lit->mapType = Collider::MapType::TilemapRectangle;
   lit->colliderType = settings.colliderType;
   lit->maskType = settings.maskType;
   lit->dayHeight = casts;
-  go->SetActive(wasActive);
 }
 
 }  // namespace
@@ -66,19 +54,24 @@ TiledLoadResult ShowcaseMap::Read(const std::filesystem::path& file, const std::
   std::string problem;
   bool hasTiles = false;
   for (const TiledLayer& layer : result.map->layers) hasTiles = hasTiles || layer.kind == TiledLayer::Kind::Tiles;
-  if (!hasTiles)
-    problem = "no tile layer to light";
-  else if (std::string picture = UnreadablePicture(*result.map); !picture.empty())
-    problem = "cannot read the tile-set picture " + picture;
+  if (!hasTiles) {
+    problem = "Tiled map " + file.string() + ": no tile layer to light";
+  } else {
+    // Every picture decodes and holds its tiles, so that a map that cannot be shown is refused
+    // before play (the pictures are decoded again when it is built).
+    engine::tiled::TiledTileAssets assets;
+    engine::tiled::TiledTilemapBuilder::MakeAssets(*result.map, {}, assets, problem);
+  }
   if (problem.empty()) return result;
   result.map.reset();
-  result.error = "Tiled map " + file.string() + ": " + problem;
+  result.error = problem;
   return result;
 }
 
 bool ShowcaseMap::Show(const TiledMap& map) {
   engine::tiled::TiledBuildOptions options;
   options.sortingOrder = kMapSortingOrder;
+  options.active = false;  // its colliders are made once, when everything is in place
   engine::tiled::TiledBuild build = engine::tiled::TiledTilemapBuilder::Build(map, options);
   if (!build.ok()) {
     engine::Debug::LogWarning("Tiled map " + map.path.string() + ": " + build.error);
@@ -92,6 +85,7 @@ bool ShowcaseMap::Show(const TiledMap& map) {
   build.root->transform()->SetParent(built->transform(), false);
   const bool isometric = map.orientation == engine::tiled::TiledOrientation::Isometric;
   for (engine::Tilemap* tilemap : build.tilemaps) Light(tilemap, isometric);
+  build.root->SetActive(true);
   const engine::Rect bounds = MapBounds(map);
   BuildShowcaseLights(built, FindLightSpots(map), bounds);
   if (view) view->Frame(bounds);

@@ -1,11 +1,10 @@
 #include "engine/tilemap/tiled/tiled_tilemap_builder.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <unordered_set>
 
 #include "engine/core/debug.h"
+#include "engine/core/file_io.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/edge_collider2d.h"
 #include "engine/physics/polygon_collider2d.h"
@@ -89,23 +88,19 @@ std::shared_ptr<Tile> MakeTile(const TiledMap& map, const TiledTileSet& set, con
   return std::make_shared<Tile>(sprite, paths.empty() ? TileColliderType::None : TileColliderType::Sprite);
 }
 
-// The tile set's picture, refused before decoding when it is larger than a texture holds.
+// The tile set's picture, read within the picture cap and refused from its header when it is
+// larger than a texture holds.
 std::shared_ptr<Texture2D> LoadPicture(const TiledMap& map, const TiledTileSet& set, std::string& error) {
   const std::string file = set.image.string();
   const std::string prefix = "Tiled map " + map.path.string() + ": the image " + file + " of tile set '" + set.name + "' ";
-  int width = 0, height = 0, channels = 0;
-  if (!stbi_info(file.c_str(), &width, &height, &channels)) {
-    error = prefix + "cannot be read";
+  std::string why;
+  auto bytes = ReadAllText(set.image, Texture2D::kMaxFileBytes, &why);
+  auto texture = bytes ? Texture2D::LoadFromBytes(*bytes, file, &why) : nullptr;
+  if (!texture) {
+    error = prefix + why;
     return nullptr;
   }
-  if (width > Texture::kMaxSize || height > Texture::kMaxSize) {
-    error = prefix + "is " + std::to_string(width) + " × " + std::to_string(height) + " pixels, more than the " +
-            std::to_string(Texture::kMaxSize) + " a texture side holds";
-    return nullptr;
-  }
-  auto texture = Texture2D::LoadFromFile(file);
-  if (!texture) error = prefix + "cannot be read";
-  else texture->filterMode = FilterMode::Point;
+  texture->filterMode = FilterMode::Point;
   return texture;
 }
 
@@ -251,6 +246,7 @@ TiledBuild TiledTilemapBuilder::Build(const TiledMap& map, const TiledBuildOptio
   const float ppu = build.assets.pixelsPerUnit;
   const CellLayout layout = Layout(map, ppu);
   build.root = GameObject::Create("Tiled map " + map.path.stem().string());
+  if (!options.active) build.root->SetActive(false);
   Grid* grid = build.root->AddComponent<Grid>();
   grid->SetCellSize(layout.cellSize);
   grid->SetCellLayout(layout.layout);

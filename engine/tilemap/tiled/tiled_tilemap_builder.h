@@ -30,6 +30,9 @@ struct TiledBuildOptions {
   bool colliders = true;
   // Sorting order of the first tile layer; each later layer draws one above.
   int sortingOrder = 0;
+  // False: the root is made inactive, so that nothing wakes (no collider is simulated) until
+  // the caller has added its own components and activates it.
+  bool active = true;
 };
 
 // The tiles of a map: one texture per tile set and one engine tile per gid the map uses.
