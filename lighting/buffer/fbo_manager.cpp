@@ -1,5 +1,6 @@
 #include "lighting/buffer/fbo_manager.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,19 @@ void FBOManager::Awake() {
   for (auto& go : leftOver) engine::Object::DestroyImmediate(go.get());
   const auto& settings = Lighting2D::lightingSourceSettings;
   if (!settings.fixedLightBufferSize || !settings.lightingBufferPreload) return;
-  for (int i = 1; i <= settings.lightingBufferPreloadCount; ++i)
-    AddBuffer(LightingRender::GetTextureSize(settings.fixedLightTextureSize), nullptr);
+  const int size = LightingRender::GetTextureSize(settings.fixedLightTextureSize);
+  const int count = PreloadCount(settings.lightingBufferPreloadCount, size);
+  for (int i = 1; i <= count; ++i) AddBuffer(size, nullptr);
+}
+
+int FBOManager::PreloadCount(int requested, int textureSize) {
+  const long long side = std::max(textureSize, 1);
+  const int most = static_cast<int>(std::clamp<long long>(kMaxPreloadPixels / (side * side), 1, kMaxPreloadCount));
+  if (requested <= most) return std::max(requested, 0);
+  engine::Debug::LogWarning("Diziva2D: lightingBufferPreloadCount " + std::to_string(requested) + " is more than the " +
+                            std::to_string(most) + " light buffers of " + std::to_string(textureSize) +
+                            " pixels a frame holds; " + std::to_string(most) + " are made in advance");
+  return most;
 }
 
 const std::vector<LightingBuffer2D*>& FBOManager::GetList() { return LightingBuffer2D::GetList(); }

@@ -27,6 +27,14 @@ class FBOManager : public engine::Behaviour {
   // Frees the buffer and switches its camera off; its texture stays for the next light.
   static void FreeBuffer(LightingBuffer2D* buffer);
 
+  // Most pixels of the buffers made in advance (colour and depth take 8 bytes a pixel: 256 MiB)
+  // and most buffers: a frame draws no more lights than that at once.
+  static constexpr long long kMaxPreloadPixels = 1LL << 25;
+  static constexpr int kMaxPreloadCount = 128;
+  // How many buffers of `textureSize` pixels a side the profile's preload count makes: its
+  // count, clamped to the bounds above with one warning.
+  static int PreloadCount(int requested, int textureSize);
+
   // Clears out buffers left in the scene and preloads free ones.
   void Awake() override;
 };

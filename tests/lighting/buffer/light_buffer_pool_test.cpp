@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/debug.h"
 #include "engine/render/render_texture.h"
 #include "lighting/buffer/lighting_main_buffer_2d.h"
 #include "lighting/source/light_fixture.h"
@@ -61,6 +62,21 @@ TEST_F(LightBufferPoolTest, PreloadedBuffersServeTheFirstLightsAndAFourthLightAd
   RunFrames(1);
   EXPECT_EQ(FBOManager::GetCount(), 4);
   EXPECT_EQ(FBOManager::GetFreeCount(), 0);
+}
+
+// A profile asking for two billion buffers made in advance starts at once with what a frame
+// holds, and says so once.
+TEST_F(LightBufferPoolTest, AnAbsurdPreloadCountIsClampedWithAWarning) {
+  MainCamera();
+  engine::LogCapture log;
+  Lighting2D::lightingSourceSettings.lightingBufferPreload = true;
+  Lighting2D::lightingSourceSettings.fixedLightTextureSize = LightingSourceTextureSize::px2048;
+  Lighting2D::lightingSourceSettings.lightingBufferPreloadCount = 2147483647;
+  FBOManager::Get();
+  EXPECT_EQ(FBOManager::GetCount(), 8);  // 2048² pixels each
+  EXPECT_EQ(log.CountContaining("lightingBufferPreloadCount 2147483647 is more than the 8 light buffers"), 1);
+  EXPECT_EQ(FBOManager::PreloadCount(100000, 128), FBOManager::kMaxPreloadCount);
+  EXPECT_EQ(FBOManager::PreloadCount(-5, 512), 0);
 }
 
 TEST_F(LightBufferPoolTest, APoolStartsWithoutTheBuffersLeftInTheScene) {
