@@ -99,10 +99,33 @@ void MoveTouch(int index, Vector2 position, TouchPhase phase) {
   if (t.phase != TouchPhase::Began || phase == TouchPhase::Ended) t.phase = phase;
 }
 
+bool Lifted(const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }
+
+// Makes room for one more finger: past kMaxTouches fingers down, the one down longest is taken
+// as lost (Canceled), so that touches never released cannot pile up; fingers lifted earlier in
+// the same frame go at once when the list is full of them.
+void MakeRoomForATouch() {
+  State& s = S();
+  const auto down = std::count_if(s.touches.begin(), s.touches.end(), [](const Touch& t) { return !Lifted(t); });
+  if (down >= Input::kMaxTouches)
+    for (Touch& t : s.touches)
+      if (!Lifted(t)) {
+        t.phase = TouchPhase::Canceled;
+        break;
+      }
+  if (s.touches.size() < 2 * static_cast<std::size_t>(Input::kMaxTouches)) return;
+  for (std::size_t i = s.touches.size(); i-- > 0;)
+    if (Lifted(s.touches[i])) {
+      s.touches.erase(s.touches.begin() + static_cast<long>(i));
+      s.touchDevices.erase(s.touchDevices.begin() + static_cast<long>(i));
+    }
+}
+
 void ApplyTouch(const InputEvent& e) {
   State& s = S();
   int index = TouchIndex(e.id);
   if (e.type == InputEvent::Type::TouchDown && index < 0) {
+    MakeRoomForATouch();
     s.touches.push_back({FreeFingerId(), e.position, {}, TouchPhase::Began});
     s.touchDevices.push_back(e.id);
     return;

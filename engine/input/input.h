@@ -48,6 +48,8 @@ class Input {
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
 
+  // Most fingers down at once; a touch-down past them cancels the finger down longest.
+  static constexpr int kMaxTouches = 16;
   // Current touches, in the order the fingers went down. The mouse is never a touch.
   static int touchCount();
   static Touch GetTouch(int index);

@@ -116,6 +116,22 @@ TEST_F(InputTest, TouchesKeepTheOrderTheFingersWentDown) {
   EXPECT_EQ(Input::touchCount(), 2);
 }
 
+// Touch-downs that are never released (a device losing its lifts, a hostile script) cost no
+// more than a bounded list: past the most fingers, the one down longest is canceled.
+TEST_F(InputTest, TouchesNeverReleasedStayBounded) {
+  for (int frame = 0; frame < 200; ++frame) {
+    engine::Input::BeginFrame();
+    for (int i = 0; i < 100; ++i) engine::Input::Apply(Touch(T::TouchDown, frame * 100 + i, 1, 1));
+    engine::Input::EndFrame(0.02f);
+    ASSERT_LE(Input::touchCount(), 2 * Input::kMaxTouches);
+  }
+  Frame();
+  EXPECT_EQ(Input::touchCount(), Input::kMaxTouches);
+  EXPECT_EQ(Input::GetTouch(Input::kMaxTouches - 1).phase, TouchPhase::Stationary);
+  Frame(Touch(T::TouchMove, 19999, 5, 5));
+  EXPECT_EQ(Input::GetTouch(Input::kMaxTouches - 1).position, (Vector2{5, 5})) << "the newest fingers still move";
+}
+
 TEST_F(InputTest, PadsComeAndGoAndButtonSevenOfPadOneIsStart) {
   EXPECT_TRUE(Input::GetJoystickNames().empty());
   Frame(Pad(T::PadConnect, 41, 0, 0, "First Pad"), Pad(T::PadConnect, 42, 0, 0, "Second Pad"));
