@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/debug.h"
 #include "engine/tilemap/tiled/tiled_map.h"
 #include "engine/tilemap/tiled/tiled_tilemap_builder.h"
 #include "game/showcase/map_geometry.h"
@@ -45,6 +46,7 @@ engine::Vector2 Inward(engine::Vector2 at, engine::Vector2 centre) {
 
 std::vector<LightSpot> FindLightSpots(const TiledMap& map) {
   std::vector<LightSpot> spots;
+  long long leftOut = 0;
   const engine::Vector2 centre = MapBounds(map).center();
   for (const TiledLayer& layer : map.layers) {
     if (layer.kind != TiledLayer::Kind::Tiles || !layer.visible) continue;
@@ -55,6 +57,10 @@ std::vector<LightSpot> FindLightSpots(const TiledMap& map) {
         const auto* tile = set ? set->FindTile(static_cast<int>(cell.gid - set->firstGid)) : nullptr;
         const auto kind = tile ? KindOf(tile->type) : std::nullopt;
         if (!kind) continue;
+        if (spots.size() >= static_cast<std::size_t>(kMaxLightSpots)) {
+          ++leftOut;
+          continue;
+        }
         LightSpot spot{*kind, CellCentre(map, x, y), {}};
         if (*kind == LightSpot::Kind::Torch) {
           const engine::Vector2 o = FlameOffset(cell);
@@ -65,5 +71,9 @@ std::vector<LightSpot> FindLightSpots(const TiledMap& map) {
         spots.push_back(spot);
       }
   }
+  if (leftOut > 0)
+    engine::Debug::LogWarning("Tiled map " + map.path.string() + ": " + std::to_string(leftOut) +
+                              " tiles asking for light are left out; a map lights at most " +
+                              std::to_string(kMaxLightSpots));
   return spots;
 }

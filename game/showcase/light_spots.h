@@ -17,5 +17,8 @@ struct LightSpot {
   engine::Vector2 inward;    // windows: the unit direction into the map
 };
 
-// Every spot of the map's tile layers, layer by layer in reading order.
+// Every spot of the map's tile layers, layer by layer in reading order, up to kMaxLightSpots:
+// each light keeps a buffer of its own and is drawn every frame it is seen, so the spots past
+// the cap are left out, with one warning naming the map and how many were.
+inline constexpr int kMaxLightSpots = 256;
 std::vector<LightSpot> FindLightSpots(const engine::tiled::TiledMap& map);
