@@ -108,19 +108,24 @@ void GL::Begin(int mode) {
   batch_.count = 0;
 }
 
-void GL::Grow() {
-  auto& s = S();
-  std::size_t capacity = std::max<std::size_t>(4096, batch_.capacity * 2);
-  auto grown = std::make_unique<engine::Vertex[]>(capacity);
-  std::copy(batch_.vertices, batch_.vertices + batch_.count, grown.get());
-  s.storage = std::move(grown);
-  batch_.vertices = s.storage.get();
-  batch_.capacity = capacity;
+void GL::Flush() {
+  if (!batch_.vertices) {
+    S().storage = std::make_unique<engine::Vertex[]>(kBatchVertices);
+    batch_.vertices = S().storage.get();
+    batch_.capacity = kBatchVertices;
+    return;
+  }
+  Draw();
+  batch_.count = 0;
 }
 
 void GL::End() {
   if (!batch_.open) return;
   batch_.open = false;
+  Draw();
+}
+
+void GL::Draw() {
   auto& s = S();
   if (s.recorder)
     s.recorder->batches_.push_back(

@@ -25,13 +25,17 @@ class Material;
 // Inside a camera's OnPostRender / OnRenderObject the vertices are in world space and land in
 // that camera's target. Each Begin starts with colour white and texture coordinate (0, 0, 0);
 // a colour or coordinate set inside the batch holds for the following vertices until changed.
-// Vertices stream into a reused buffer. Without a GL context nothing is drawn, but an attached
-// GLRecorder still records every batch.
+// Vertices stream into a buffer of kBatchVertices made once: a batch larger than that is drawn
+// in pieces of whole primitives as it fills, so no batch takes more memory than the buffer.
+// Without a GL context nothing is drawn, but an attached GLRecorder still records every piece.
 class GL {
  public:
   static constexpr int LINES = 1;
   static constexpr int TRIANGLES = 4;
   static constexpr int QUADS = 7;
+  // Vertices drawn at most at once: a multiple of 2, 3 and 4, so that a piece holds whole lines,
+  // triangles and quads.
+  static constexpr std::size_t kBatchVertices = 12 * 8192;
 
   // Saves and restores the model, view and projection matrices together.
   static void PushMatrix();
@@ -57,7 +61,7 @@ class GL {
   static void Vertex3(float x, float y, float z) {
     Batch& b = batch_;
     if (!b.open) return;
-    if (b.count == b.capacity) Grow();
+    if (b.count == b.capacity) Flush();
     // Written field by field in place: copying a whole vertex just written piecewise would
     // stall on store forwarding, and this runs for every vertex of every pass.
     engine::Vertex& v = b.vertices[b.count++];
@@ -89,8 +93,7 @@ class GL {
   static void SetCapture(class DrawList* list);
 
  private:
-  // The open batch: vertices stream into storage kept from batch to batch, grown only when a
-  // batch is larger than any before it.
+  // The open batch: vertices stream into storage made once and kept from batch to batch.
   struct Batch {
     engine::Vertex next;
     engine::Vertex* vertices = nullptr;
@@ -99,7 +102,9 @@ class GL {
     bool open = false;
   };
   static Batch batch_;
-  static void Grow();
+  // Makes the storage on first use, else draws the full buffer and starts it again.
+  static void Flush();
+  static void Draw();
 };
 
 inline GL::Batch GL::batch_;

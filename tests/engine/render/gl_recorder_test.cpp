@@ -60,6 +60,31 @@ TEST(GLRecorder, CapturesTriangleAndQuadBatchesVertexByVertex) {
   EXPECT_EQ(b[1].vertices, quad);
 }
 
+// A batch of millions of vertices (a huge tile map's fill) takes no more memory than the fixed
+// buffer: it is drawn in pieces of whole primitives as the buffer fills, nothing lost or split.
+TEST(GLRecorder, AHugeBatchIsDrawnInPiecesOfWholePrimitives) {
+  struct Case {
+    int mode;
+    std::size_t perPrimitive;
+  };
+  const std::size_t total = GL::kBatchVertices * 2 + 12 * 5;
+  for (Case c : {Case{GL::TRIANGLES, 3}, Case{GL::QUADS, 4}, Case{GL::LINES, 2}}) {
+    SCOPED_TRACE(c.mode);
+    GLRecorder recorder;
+    GL::Begin(c.mode);
+    for (std::size_t i = 0; i < total; ++i) GL::Vertex3(static_cast<float>(i), 0, 0);
+    GL::End();
+    ASSERT_EQ(recorder.batches().size(), 3u);
+    std::size_t seen = 0;
+    for (const GLRecordedBatch& b : recorder.batches()) {
+      EXPECT_LE(b.vertices.size(), GL::kBatchVertices);
+      EXPECT_EQ(b.vertices.size() % c.perPrimitive, 0u);
+      for (const GLRecordedVertex& v : b.vertices) ASSERT_EQ(v.position.x, static_cast<float>(seen++));
+    }
+    EXPECT_EQ(seen, total);
+  }
+}
+
 TEST(GLRecorder, NewestRecorderHidesOlderOnesAndStrayCallsRecordNothing) {
   Material m(Shader::Find("Sprites/Default"));
   GLRecorder outer;
