@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/ui/graphic_raycaster.h"
 #include "game/gameplay/ball.h"
 #include "game/gameplay/global_game_state.h"
 #include "game/gameplay/paddle_motion.h"
@@ -20,6 +21,10 @@ using engine::Vector3;
 
 namespace {
 float DrawPercent() { return engine::Random::Range(0.0f, 100.0f); }
+
+// A pointer or a finger on a control (the pause button) is meant for the control: it does not
+// lead a paddle.
+bool OnControl(Vector2 screenPoint) { return engine::GraphicRaycaster::SelectableAt(screenPoint) != nullptr; }
 }  // namespace
 
 bool Paddle::IsComputer() const { return GlobalGameState::gGameMode == GameMode::SINGLEPLAYER && !isPlayer1; }
@@ -59,7 +64,7 @@ void Paddle::MoveAsComputer() {
 void Paddle::MoveAsSinglePlayer() {
   InputMode& mode = GlobalGameState::gInputMode;
   if (Input::touchCount() > 0) {
-    FollowScreenPoint(Input::GetTouch(0).position);
+    if (Vector2 touch = Input::GetTouch(0).position; !OnControl(touch)) FollowScreenPoint(touch);
   } else if (mode == InputMode::GAMEPAD) {
     movement = Input::GetAxisRaw("Vertical");
   } else if (float keys = Input::GetAxisRaw("Vertical0"); keys != 0) {
@@ -67,7 +72,7 @@ void Paddle::MoveAsSinglePlayer() {
     mode = InputMode::KEYBOARD;
   } else if (mode == InputMode::PC) {
     Vector3 pointer = Input::mousePosition();
-    FollowScreenPoint({pointer.x, pointer.y});
+    if (!OnControl({pointer.x, pointer.y})) FollowScreenPoint({pointer.x, pointer.y});
   }
 }
 
@@ -76,7 +81,7 @@ void Paddle::MoveAsTwoPlayers() {
     int width = engine::Screen::width();
     for (int i = 0; i < touches; ++i) {
       Vector2 p = Input::GetTouch(i).position;
-      if (TouchMovesPaddle(isPlayer1, p.x, width)) FollowScreenPoint(p);
+      if (TouchMovesPaddle(isPlayer1, p.x, width) && !OnControl(p)) FollowScreenPoint(p);
     }
     return;
   }

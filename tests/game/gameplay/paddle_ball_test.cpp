@@ -3,6 +3,8 @@
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/capsule_collider2d.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
+#include "game/menu/pause_menu.h"
 
 using engine::GameObject;
 using engine::InputEvent;
@@ -89,6 +91,42 @@ TEST_F(PaddleBallTest, SinglePlayerTouchAnywhereMovesPlayerOneAlone) {
   // One follow step: frame time × speed of the way there.
   EXPECT_NEAR(Y(true), before + (target - before) * (paddle(true)->speed / 60.0f), 1e-3);
   EXPECT_NEAR(Y(false), 0, 1e-5);
+}
+
+// The pause button sits at the top of the screen: a click or a tap on it pauses the match and
+// leaves the paddle where it was, rather than leading it up to the button first.
+TEST_F(PaddleBallTest, APressOnThePauseButtonDoesNotSteerThePaddle) {
+  using Type = InputEvent::Type;
+  auto mouse = [](Type type, Vector2 at) {
+    InputEvent e;
+    e.type = type;
+    e.position = at;
+    return e;
+  };
+  struct Case {
+    const char* name;
+    bool touch;
+  } cases[] = {{"mouse", false}, {"touch", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(GameMode::SINGLEPLAYER);
+    GlobalGameState::gInputMode = InputMode::PC;
+    Throw({0, 0}, {9, 0});
+    const engine::Rect button = Find("HUD")->transform()->Find("Pause")->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+    const Vector2 on{button.x + button.width / 2, button.y + button.height / 2};
+    const float before = Y(true);
+    if (c.touch)
+      Play({{1, Touch(Type::TouchDown, 1, on)}, {3, Touch(Type::TouchUp, 1, on)}});
+    else
+      Play({{1, mouse(Type::MouseMove, on)}, {1, mouse(Type::MouseDown, on)}, {3, mouse(Type::MouseUp, on)}});
+    RunFrames(3);
+    EXPECT_TRUE(manager->pauseMenu->IsVisible()) << "the press reached the button";
+    EXPECT_NEAR(Y(true), before, 1e-4);
+    Time::timeScale = 1;
+    engine::Input::Reset();
+    engine::Input::Install();
+    InstallGameInput();
+  }
 }
 
 TEST_F(PaddleBallTest, PlayerOnesKeyboardAxisSwitchesTheModeToKeyboard) {
