@@ -5,6 +5,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/global_game_state.h"
 #include "game/menu/menu_controls.h"
@@ -39,6 +40,9 @@ void PauseMenu::Open() {
   isVisible = true;
   SetControlsActive(true);
   ReselectControl(resumeFirstBtn.get());
+  // A direction held while the menu opened (the stick steering the paddle) does not move the
+  // selection away from Resume.
+  if (engine::EventSystem* events = engine::EventSystem::current()) events->IgnoreHeldMove();
 }
 
 void PauseMenu::Resume() {

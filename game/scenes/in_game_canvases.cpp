@@ -170,7 +170,11 @@ InGameCanvases BuildInGameCanvases(const InGameActions& actions, bool singlePlay
   BuildScoreRow(hud, false, singlePlayer ? "game_computer" : "game_player2", out.player2Markers);
   GameObject* pause = Element("Pause", hud, {0.5f, 1.0f}, {0, -33}, {52, 52});
   Picture(pause, "Sprites/icon_pause");
-  pause->AddComponent<engine::Button>()->onClick.AddListener(actions.pause);
+  auto* pauseButton = pause->AddComponent<engine::Button>();
+  pauseButton->onClick.AddListener(actions.pause);
+  // Pointer and touch only (keys and pads pause with their own buttons): no move of the
+  // selection, from the pause menu's controls above all, leads to it.
+  pauseButton->navigation.mode = engine::Navigation::Mode::None;
   out.pauseButton = pause;
   out.gamepadLayer = BuildGamepadLayer(hud);
   out.pauseMenu = BuildPauseMenu();

@@ -149,6 +149,43 @@ TEST_F(MatchTest, LosingFocusPausesAMatchInPlayAndComingBackLeavesTheMenuUp) {
   }
 }
 
+TEST_F(MatchTest, StickHeldWhilePressingStartStillHighlightsAPauseMenuControl) {
+  using Type = engine::InputEvent::Type;
+  auto pad = [](Type type, int index, float value = 0) {
+    engine::InputEvent e;
+    e.type = type;
+    e.id = 1;
+    e.index = index;
+    e.value = value;
+    e.name = "Wireless Controller";
+    return e;
+  };
+  for (float stickY : {1.0f, -1.0f}) {
+    SCOPED_TRACE(stickY);
+    Load(GameMode::SINGLEPLAYER);
+    Play({{1, pad(Type::PadConnect, 0)}, {2, pad(Type::PadAxis, 1, stickY)}, {30, pad(Type::PadButtonDown, 7)},
+          {32, pad(Type::PadButtonUp, 7)}});
+    RunFrames(40);
+    ASSERT_TRUE(manager->pauseMenu->IsVisible());
+    GameObject* chosen = selected();
+    ASSERT_NE(chosen, nullptr) << "no control highlighted";
+    EXPECT_TRUE(chosen->transform()->IsChildOf(manager->pauseMenu->transform())) << chosen->name;
+    RunFrames(60);  // held past the repeat delay
+    EXPECT_EQ(selected(), manager->pauseMenu->resumeFirstBtn.get());
+    // Let go and push again: the selection moves among the menu's controls only.
+    Play({{1, pad(Type::PadAxis, 1, 0)}, {3, pad(Type::PadAxis, 1, stickY)}, {5, pad(Type::PadAxis, 1, 0)},
+          {7, pad(Type::PadAxis, 1, stickY)}, {9, pad(Type::PadAxis, 1, 0)}});
+    RunFrames(10);
+    chosen = selected();
+    ASSERT_NE(chosen, nullptr) << "no control highlighted";
+    EXPECT_TRUE(chosen->transform()->IsChildOf(manager->pauseMenu->transform())) << chosen->name;
+    Time::timeScale = 1;
+    engine::Input::Reset();
+    engine::Input::Install();
+    InstallGameInput();
+  }
+}
+
 TEST_F(MatchTest, LightingSitsOutTheFirstFrameAndEveryWidthChange) {
   GlobalGameState::gGameMode = GameMode::SINGLEPLAYER;
   engine::SceneManager::LoadScene("InGame");
