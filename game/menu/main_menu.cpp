@@ -12,6 +12,12 @@
 #include "game/settings/settings_apply.h"
 #include "game/settings/settings_manager.h"
 
+namespace {
+void PlayClick() {
+  if (AudioManager::instance) AudioManager::instance->PlaySound(0);
+}
+}  // namespace
+
 void MainMenu::Start() {
   Analytics::SendEvent("main_menu");
   Analytics::Flush();
@@ -39,8 +45,13 @@ void MainMenu::GoToSingleplayer() { StartMatch(GameMode::SINGLEPLAYER); }
 
 void MainMenu::GoToMultiplayer() { StartMatch(GameMode::MULTIPLAYER); }
 
+void MainMenu::GoToShowcase() {
+  PlayClick();
+  engine::SceneManager::LoadScene("Showcase");
+}
+
 void MainMenu::StartMatch(GameMode mode) {
-  if (AudioManager::instance) AudioManager::instance->PlaySound(0);
+  PlayClick();
   GlobalGameState::gGameMode = mode;
   engine::SceneManager::LoadScene("InGame");
 }

@@ -25,6 +25,8 @@ class MainMenu : public engine::Behaviour {
 
   void GoToSingleplayer();
   void GoToMultiplayer();
+  // The lighting showcase, a scene of its own; Escape there comes back here.
+  void GoToShowcase();
   void GoToExit();
   // Enables the event system once pad 1's button 0 is released (a console re-entering the
   // menu with the button still held from the match).

@@ -22,7 +22,7 @@ using engine::Ref;
 
 namespace {
 
-constexpr float kButtonGap = 86;
+constexpr float kButtonGap = 80;
 const engine::Color kSubtitle{0.75f, 0.82f, 1, 0.9f};
 const engine::Color kSaveNote{1, 0.62f, 0.45f, 1};
 
@@ -41,7 +41,7 @@ void BuildServices() {
 
 // The heading with the logo, which the settings panel takes the place of.
 GameObject* BuildTitle(GameObject* canvas) {
-  GameObject* heading = MakeElement("Heading", canvas, {0, 64}, {800, 128})->gameObject();
+  GameObject* heading = MakeElement("Heading", canvas, {0, 108}, {800, 128})->gameObject();
   MakeImage("Logo", heading, "Sprites/logo", {0, 158}, {440, 220})->preserveAspect = true;
   MakeLabel("Title", heading, "menu_title", {0, 24}, {800, 80}, 62, engine::Color::white(), true);
   MakeLabel("Subtitle", heading, "menu_subtitle", {0, -24}, {800, 36}, 22, kSubtitle);
@@ -89,13 +89,14 @@ void BuildSettingsPanel(GameObject* canvas, GameObject* buttons, GameObject* hea
 }
 
 void BuildMenuControls(GameObject* canvas, GameObject* heading, MainMenu* menu) {
-  GameObject* buttons = MakeElement("Buttons", canvas, {0, -150}, {400, 360})->gameObject();
+  GameObject* buttons = MakeElement("Buttons", canvas, {0, -136}, {400, 400})->gameObject();
   Ref<MainMenu> m = menu;
-  auto* single = MakeButton("SingleplayerButton", buttons, "menu_singleplayer", {0, 1.5f * kButtonGap},
+  auto* single = MakeButton("SingleplayerButton", buttons, "menu_singleplayer", {0, 2 * kButtonGap},
                             [m] { if (m) m->GoToSingleplayer(); });
-  MakeButton("MultiplayerButton", buttons, "menu_multiplayer", {0, 0.5f * kButtonGap}, [m] { if (m) m->GoToMultiplayer(); });
-  auto* settings = MakeButton("SettingsButton", buttons, "menu_settings", {0, -0.5f * kButtonGap}, [] {});
-  MakeButton("QuitButton", buttons, "menu_exit", {0, -1.5f * kButtonGap}, [m] { if (m) m->GoToExit(); });
+  MakeButton("MultiplayerButton", buttons, "menu_multiplayer", {0, kButtonGap}, [m] { if (m) m->GoToMultiplayer(); });
+  MakeButton("ShowcaseButton", buttons, "menu_showcase", {0, 0}, [m] { if (m) m->GoToShowcase(); });
+  auto* settings = MakeButton("SettingsButton", buttons, "menu_settings", {0, -kButtonGap}, [] {});
+  MakeButton("QuitButton", buttons, "menu_exit", {0, -2 * kButtonGap}, [m] { if (m) m->GoToExit(); });
   menu->playFirstBtn = single->gameObject();
   BuildSettingsPanel(canvas, buttons, heading, settings->gameObject());
 }

@@ -35,9 +35,5 @@ void ShowcaseView::Update() {
   Refit();
   using engine::Input;
   using engine::KeyCode;
-  if (Input::GetKeyDown(KeyCode::F3)) {
-    LightingManager2D* manager = LightingManager2D::Get();
-    manager->debug = !manager->debug;
-  }
   if (Input::GetKeyDown(KeyCode::Escape)) engine::SceneManager::LoadScene("Menu");
 }

@@ -8,8 +8,8 @@ class Camera;
 }
 
 // The showcase's camera and keys: the map's bounds stay wholly in view whatever the screen's
-// shape (refitted when the screen's size changes), F3 shows or hides the lighting debug
-// overlay, and Escape goes back to the menu.
+// shape (refitted when the screen's size changes), and Escape goes back to the menu. (The
+// lighting manager's own keys show or hide its debug overlay.)
 class ShowcaseView : public engine::Behaviour {
  public:
   engine::Ref<engine::Camera> cam;

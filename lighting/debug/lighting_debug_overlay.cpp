@@ -177,19 +177,42 @@ void LightingDebugOverlay::Draw() {
   LightingDebugThumbnails::Draw();
 }
 
-void LightingDebugOverlay::DrawCounters() {
+namespace {
+struct PanelLayout {
+  float margin, namesWidth, column, height, top;
+  Rect panel;
+};
+
+// False without a font or a screen.
+bool Layout(PanelLayout& l) {
   State& s = S();
   const int screenHeight = engine::Screen::height();
-  if (screenHeight <= 0 || !Prepare(s.texts, std::max(10, screenHeight / 48))) return;
+  if (screenHeight <= 0 || !Prepare(s.texts, std::max(10, screenHeight / 48))) return false;
   const Texts& t = s.texts;
-  const float margin = static_cast<float>(t.pixelSize);
-  const float namesWidth = static_cast<float>(t.namesTexture->width());
-  const float column = static_cast<float>(t.pixelSize) * 7;
-  const float height = static_cast<float>(t.namesTexture->height());
-  const float top = static_cast<float>(screenHeight) - margin;
-  const Rect panel{margin * 0.5f, top - height - margin * 0.5f, namesWidth + column * 2 + margin * 1.5f, height + margin};
-  engine::Graphics::DrawTexture(panel, nullptr, {0, 0, 1, 1}, kPanel);
-  engine::Graphics::DrawTexture({margin, top - height, namesWidth, height}, t.namesTexture, {0, 0, 1, 1}, kNames);
+  l.margin = static_cast<float>(t.pixelSize);
+  l.namesWidth = static_cast<float>(t.namesTexture->width());
+  l.column = static_cast<float>(t.pixelSize) * 7;
+  l.height = static_cast<float>(t.namesTexture->height());
+  l.top = static_cast<float>(screenHeight) * (1 - LightingDebugOverlay::kHudBand) - l.margin;
+  l.panel = {l.margin * 0.5f, l.top - l.height - l.margin * 0.5f, l.namesWidth + l.column * 2 + l.margin * 1.5f,
+             l.height + l.margin};
+  return true;
+}
+}  // namespace
+
+Rect LightingDebugOverlay::PanelRect() {
+  PanelLayout l;
+  return Layout(l) ? l.panel : Rect{};
+}
+
+void LightingDebugOverlay::DrawCounters() {
+  State& s = S();
+  PanelLayout l;
+  if (!Layout(l)) return;
+  const Texts& t = s.texts;
+  engine::Graphics::DrawTexture(l.panel, nullptr, {0, 0, 1, 1}, kPanel);
+  engine::Graphics::DrawTexture({l.margin, l.top - l.height, l.namesWidth, l.height}, t.namesTexture, {0, 0, 1, 1},
+                                kNames);
 
   if (!s.material) {
     s.material = std::make_unique<engine::Material>(*engine::SpriteRenderer::DefaultMaterial());
@@ -201,9 +224,9 @@ void LightingDebugOverlay::DrawCounters() {
   char last[32], total[32];
   for (int i = 0; i < kValueRows; ++i) {
     FormatRow(i, last, total);
-    const float rowTop = top - t.rowHeight * static_cast<float>(i + 1);
-    EmitNumber(t, last, margin + namesWidth + column, rowTop);
-    EmitNumber(t, total, margin + namesWidth + column * 2, rowTop);
+    const float rowTop = l.top - t.rowHeight * static_cast<float>(i + 1);
+    EmitNumber(t, last, l.margin + l.namesWidth + l.column, rowTop);
+    EmitNumber(t, total, l.margin + l.namesWidth + l.column * 2, rowTop);
   }
   GL::End();
 }

@@ -10,6 +10,7 @@
 #include "engine/render/shader.h"
 #include "lighting/buffer/lighting_buffer_2d.h"
 #include "lighting/buffer/lighting_main_buffer_2d.h"
+#include "lighting/debug/lighting_debug_overlay.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ int LightingDebugThumbnails::Draw() {
   if (screenWidth <= 0 || screenHeight <= 0) return 0;
   const float height = std::max(16.0f, static_cast<float>(screenHeight) / 8);
   const float gap = std::max(2.0f, height / 16);
-  Row row{gap + 1, gap + 1, height, gap, static_cast<float>(screenWidth) - gap};
+  const float bottom = static_cast<float>(screenHeight) * LightingDebugOverlay::kHudBand;
+  Row row{gap + 1, bottom + gap + 1, height, gap, static_cast<float>(screenWidth) - gap};
   for (const LightingMainBuffer2D* main : LightingMainBuffer2D::list) {
     const auto& texture = main->renderTexture;
     if (!texture || texture->height() <= 0) continue;

@@ -1,6 +1,7 @@
 #pragma once
 
-// The debug overlay's row of thumbnails along the bottom of the screen: every light map that is
+// The debug overlay's row of thumbnails along the bottom of the screen, above its heads-up band
+// (LightingDebugOverlay::kHudBand): every light map that is
 // switched on, then every light buffer a light holds, drawn straight from their textures (no
 // read-back) as a copy without blending, as many as fit the screen's width.
 class LightingDebugThumbnails {

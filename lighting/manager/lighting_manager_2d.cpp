@@ -128,8 +128,10 @@ void LightingManager2D::EnsureMainBuffers() {
 void LightingManager2D::UpdateDebugToggle() {
   using engine::Input;
   using engine::KeyCode;
-  if (Input::GetKey(KeyCode::LeftControl) && Input::GetKey(KeyCode::LeftShift) && Input::GetKeyDown(KeyCode::L))
-    debug = !debug;
+  // F3, or the chord Left Control + Left Shift + L (kept for keyboards whose F keys belong to the system).
+  const bool chord = Input::GetKey(KeyCode::LeftControl) && Input::GetKey(KeyCode::LeftShift) &&
+                     Input::GetKeyDown(KeyCode::L);
+  if (chord || Input::GetKeyDown(KeyCode::F3)) debug = !debug;
   LightingDebugOverlay::Show(debug);
 }
 

@@ -32,7 +32,7 @@ class LightingManager2D : public engine::Behaviour {
 
   // The cameras served, in order.
   std::vector<CameraSettings> cameraSettings{CameraSettings{}};
-  // Shows the debug overlay (Left Control + Left Shift + L).
+  // Shows the debug overlay (F3, or Left Control + Left Shift + L).
   bool debug = false;
   // Switches the whole lighting frame off while set (one frame after a screen-width change,
   // or when an atlas page overflowed).

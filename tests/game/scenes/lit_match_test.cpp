@@ -14,6 +14,9 @@
 #include "lighting/sprite/lighting_sprite_renderer_2d.h"
 #include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/debug/lighting_debug.h"
+#include "lighting/debug/lighting_debug_overlay.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "lighting/manager/lighting_manager_2d.h"
 #include "lighting/settings/lighting2d.h"
 #include "lighting/source/lighting_source_2d.h"
@@ -78,6 +81,32 @@ TEST_F(LitMatchTest, TheBallThePaddlesAndTheWallsBlockLightAndTheGoalsDoNot) {
 }
 
 // Player one stands still: its paddle's light is drawn again only while the ball passes near it.
+// The lighting counters' panel leaves the HUD's score rows and pause button uncovered.
+TEST_F(LitMatchTest, TheLightingOverlayHidesNoPartOfTheHud) {
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine::Screen::SetResolution(w, h, false);
+    Load(GameMode::SINGLEPLAYER);
+    manager->gamepadLayer->SetActive(true);  // the pad hints along the bottom
+    const engine::Rect panel = LightingDebugOverlay::PanelRect();
+    ASSERT_GT(panel.height, 0);
+    int checked = 0;
+    std::vector<engine::Transform*> walk{Find("HUD")->transform()};
+    while (!walk.empty()) {
+      engine::Transform* t = walk.back();
+      walk.pop_back();
+      walk.insert(walk.end(), t->children().begin(), t->children().end());
+      if (!t->gameObject()->GetComponent<engine::Graphic>() || !t->gameObject()->activeInHierarchy()) continue;
+      const engine::Rect r = t->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+      const bool overlaps = r.xMin() < panel.xMax() && panel.xMin() < r.xMax() && r.yMin() < panel.yMax() &&
+                            panel.yMin() < r.yMax();
+      EXPECT_FALSE(overlaps) << t->gameObject()->name;
+      ++checked;
+    }
+    EXPECT_GE(checked, 11) << "the labels, the markers, the pause button and the pad hints";
+  }
+}
+
 TEST_F(LitMatchTest, ALightWithoutAMovingCasterInReachIsNotRedrawn) {
   Load(GameMode::SINGLEPLAYER);
   std::map<std::string, RedrawProbe*> probes;

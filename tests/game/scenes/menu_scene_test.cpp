@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "game/gameplay/global_game_state.h"
 #include "game/languages/localization_manager.h"
+#include "game/languages/localized_text.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/settings_panel.h"
 #include "game/scenes/menu_scene.h"
@@ -47,6 +48,7 @@ class MenuSceneTest : public GameTest {
     GlobalGameState::gInputMode = InputMode::NONE;
     engine::SceneManager::RegisterScene("Menu", BuildMenuScene);
     engine::SceneManager::RegisterScene("InGame", [] { GameObject::Create("Match"); });
+    engine::SceneManager::RegisterScene("Showcase", [] { GameObject::Create("Dungeon"); });
     engine::SceneManager::LoadScene("Menu");
     engine::SceneManager::ProcessPendingLoad();
   }
@@ -98,21 +100,42 @@ TEST_F(MenuSceneTest, StartClearsTheModeSelectsTheFirstButtonAndSendsTheEvent) {
   EXPECT_FALSE(GameObject::Find("GamepadLayer"));
 }
 
-TEST_F(MenuSceneTest, SubmittingWithTheKeyboardStartsAMatchInEitherMode) {
+TEST_F(MenuSceneTest, SubmittingWithTheKeyboardStartsAMatchInEitherModeOrTheShowcase) {
   struct Case {
     const char* what;
     const char* script;
+    const char* scene;
     GameMode mode;
   };
-  for (const Case& c : {Case{"first button", "1 key-down Return\n2 key-up Return", GameMode::SINGLEPLAYER},
-                        Case{"second button", "1 key-down DownArrow\n2 key-up DownArrow\n3 key-down Return\n4 key-up Return",
-                             GameMode::MULTIPLAYER}}) {
+  for (const Case& c :
+       {Case{"first button", "1 key-down Return\n2 key-up Return", "InGame", GameMode::SINGLEPLAYER},
+        Case{"second button", "1 key-down DownArrow\n2 key-up DownArrow\n3 key-down Return\n4 key-up Return", "InGame",
+             GameMode::MULTIPLAYER},
+        Case{"third button", "1 key-down DownArrow\n2 key-up DownArrow\n3 key-down DownArrow\n4 key-up DownArrow\n"
+                             "5 key-down Return\n6 key-up Return",
+             "Showcase", GameMode::NONE}}) {
     engine::SceneManager::LoadScene("Menu");
     RunFrames(2);
-    Play(c.script, 5);
-    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "InGame") << c.what;
+    Play(c.script, 7);
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), c.scene) << c.what;
     EXPECT_EQ(GlobalGameState::gGameMode, c.mode) << c.what;
     EXPECT_TRUE(AudioManager::instance->sources.at(0)->isPlaying()) << c.what;  // the click
+  }
+}
+
+// The showcase's button is named in every language.
+TEST_F(MenuSceneTest, TheShowcaseButtonIsNamedInEachLanguage) {
+  RunFrames(1);
+  auto* label = GameObject::Find("ShowcaseButton")->GetComponentInChildren<engine::Text>();
+  struct Case {
+    const char* file;
+    const char* caption;
+  };
+  for (const Case& c : {Case{"localizedText_en", "Lighting showcase"}, Case{"localizedText_es", "Muestra de luces"},
+                        Case{"localizedText_fr", "Vitrine d'éclairage"}}) {
+    LocalizationManager::instance->LoadLocalizedText(c.file);
+    label->GetComponent<LocalizedText>()->Refresh();
+    EXPECT_EQ(label->text, c.caption) << c.file;
   }
 }
 
@@ -134,11 +157,13 @@ TEST_F(MenuSceneTest, ServicesAndMusicOutliveTheMatchAndAreNotDuplicated) {
 
 TEST_F(MenuSceneTest, SettingsPanelChangesAppliesAndSaves) {
   RunFrames(1);
-  // Down twice to "Settings", open it, the language is selected: down to volume, submit twice, then back.
+  // Down three times to "Settings", open it, the language is selected: down to volume, submit
+  // twice, then back.
   Play("1 key-down DownArrow\n2 key-up DownArrow\n3 key-down DownArrow\n4 key-up DownArrow\n"
-       "5 key-down Return\n6 key-up Return\n7 key-down DownArrow\n8 key-up DownArrow\n"
-       "9 key-down Return\n10 key-up Return\n11 key-down Return\n12 key-up Return",
-       14);
+       "5 key-down DownArrow\n6 key-up DownArrow\n7 key-down Return\n8 key-up Return\n"
+       "9 key-down DownArrow\n10 key-up DownArrow\n11 key-down Return\n12 key-up Return\n"
+       "13 key-down Return\n14 key-up Return",
+       16);
   const SettingsData& data = SettingsManager::Instance()->data;
   EXPECT_FLOAT_EQ(data.volume, 0.0f);  // 0.75, up to 1, then round to silence
   EXPECT_EQ(ReadFile(dataDir / "settings.json"), data.ToJson());
@@ -221,8 +246,8 @@ TEST_F(MenuSceneTest, GamepadHintShowsTheButtonCircleItsLetterAndTheCaption) {
 TEST_F(MenuSceneTest, SettingsCaptionsFollowEachLanguagesTypography) {
   RunFrames(1);
   Play("1 key-down DownArrow\n2 key-up DownArrow\n3 key-down DownArrow\n4 key-up DownArrow\n"
-       "5 key-down Return\n6 key-up Return",
-       8);
+       "5 key-down DownArrow\n6 key-up DownArrow\n7 key-down Return\n8 key-up Return",
+       10);
   auto* panel = GameObject::Find("SettingsPanel")->GetComponent<SettingsPanel>();
   auto* label = GameObject::Find("VolumeButton")->GetComponentInChildren<engine::Text>();
   struct Case {

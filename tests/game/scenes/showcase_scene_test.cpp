@@ -10,6 +10,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/input/input_script.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/platform/graphics_device.h"
@@ -51,6 +52,7 @@ class ShowcaseTest : public GameTest {
   }
   void TearDown() override {
     SetShowcaseMap({});
+    engine::InputScript::Clear();
     engine::Input::Reset();
     GameTest::TearDown();
     engine::Graphics::Uninstall();
@@ -66,6 +68,12 @@ class ShowcaseTest : public GameTest {
     int n = 0;
     for (LightingSource2D* light : LightingSource2D::GetList()) n += light->gameObject()->name == name;
     return n;
+  }
+  static engine::InputEvent Key(engine::KeyCode key, bool down) {
+    engine::InputEvent e;
+    e.type = down ? engine::InputEvent::Type::KeyDown : engine::InputEvent::Type::KeyUp;
+    e.key = key;
+    return e;
   }
   static engine::Camera* Camera() { return GameObject::Find("Main Camera")->GetComponent<engine::Camera>(); }
   static ShowcaseMap* Map() { return GameObject::Find("Showcase Map")->GetComponent<ShowcaseMap>(); }
@@ -178,6 +186,33 @@ TEST_F(ShowcaseTest, TheMouseHeldBesideACratePushesIt) {
   RunFrames(2);
   EXPECT_FALSE(GameObject::Find("Pointer Pusher")->GetComponent<engine::CircleCollider2D>()->enabled())
       << "released, the pusher takes no part";
+}
+
+// The lighting overlay has the same two keys in the showcase and in the match.
+TEST_F(ShowcaseTest, BothOverlayKeysWorkInBothScenes) {
+  using engine::KeyCode;
+  auto press = [](std::initializer_list<KeyCode> keys) {
+    std::vector<engine::ScriptedInput> script;
+    for (KeyCode k : keys) script.push_back({engine::Time::frameCount + 1, Key(k, true)});
+    for (KeyCode k : keys) script.push_back({engine::Time::frameCount + 2, Key(k, false)});
+    engine::InputScript::Use(script);
+    RunFrames(2);
+  };
+  for (const char* scene : {"Showcase", "InGame"}) {
+    SCOPED_TRACE(scene);
+    engine::SceneManager::LoadScene(scene);
+    engine::SceneManager::ProcessPendingLoad();
+    RunFrames(2);
+    LightingManager2D* manager = LightingManager2D::Get();
+    press({KeyCode::F3});
+    EXPECT_TRUE(manager->debug);
+    press({KeyCode::LeftControl, KeyCode::LeftShift, KeyCode::L});
+    EXPECT_FALSE(manager->debug);
+    press({KeyCode::LeftControl, KeyCode::LeftShift, KeyCode::L});
+    EXPECT_TRUE(manager->debug);
+    press({KeyCode::F3});
+    EXPECT_FALSE(manager->debug);
+  }
 }
 
 TEST_F(ShowcaseTest, ItKeepsRunningWhenTheWindowLosesFocus) {

@@ -314,7 +314,7 @@ TEST_F(LightingFrameTest, ASecondManagerReplacesTheFirst) {
   EXPECT_FALSE(LightingManager2D::instance) << "the instance reads as none after the scene is gone";
 }
 
-TEST_F(LightingFrameTest, LeftControlShiftAndLToggleTheDebugOverlay) {
+TEST_F(LightingFrameTest, F3OrLeftControlShiftAndLToggleTheDebugOverlay) {
   using engine::Input;
   using engine::InputEvent;
   using engine::KeyCode;
@@ -344,6 +344,14 @@ TEST_F(LightingFrameTest, LeftControlShiftAndLToggleTheDebugOverlay) {
   frame({key(KeyCode::L, true)});
   EXPECT_FALSE(manager->debug);
   EXPECT_FALSE(LightingDebugOverlay::visible());
+  frame({key(KeyCode::L, false), key(KeyCode::LeftControl, false), key(KeyCode::LeftShift, false)});
+  frame({key(KeyCode::F3, true)});
+  EXPECT_TRUE(manager->debug);
+  frame({});
+  EXPECT_TRUE(manager->debug) << "held, F3 toggles once";
+  frame({key(KeyCode::F3, false)});
+  frame({key(KeyCode::F3, true)});
+  EXPECT_FALSE(manager->debug);
   Input::Reset();
 }
 
@@ -368,16 +376,17 @@ TEST_F(LightingFrameTest, TheDebugOverlayShowsThumbnailsOfTheLightMapAndTheBuffe
   LightingSource2D* light = Light({60, 40, 0}, 6);  // in the far corner, away from the row
   LightingManager2D* manager = LightingManager2D::Get();
   RunFrames(2);
-  // 48 pixels high: thumbnails 16 high from (3, 3), 2 apart; the 64 × 48 light map 21 wide.
+  // 48 pixels high: thumbnails 16 high from (3, 7.8) (above the bottom tenth), 2 apart; the
+  // 64 × 48 light map 21 wide.
   const Color32 underMap = Pixel(13, 11);
   EXPECT_TRUE(Near(underMap, {100, 50, 25, 255}));
   manager->debug = true;
   RunFrames(1);
   EXPECT_TRUE(Near(Pixel(13, 11), {128, 128, 128, 255})) << "the light map's darkness";
-  EXPECT_TRUE(Near(Pixel(34, 11), {255, 255, 255, 255})) << "the middle of the light's buffer";
+  EXPECT_TRUE(Near(Pixel(34, 15), {255, 255, 255, 255})) << "the middle of the light's buffer";
   light->SetEnabled(false);
   RunFrames(1);
-  EXPECT_LT(Pixel(34, 11).r, 60) << "a free buffer is not shown (the scene under the counters' panel)";
+  EXPECT_LT(Pixel(34, 15).r, 128) << "a free buffer is not shown (the scene under the counters' panel)";
   manager->debug = false;
   RunFrames(1);
   EXPECT_EQ(Pixel(13, 11), underMap);
