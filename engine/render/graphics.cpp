@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 
 #include "engine/core/application.h"
@@ -96,10 +95,10 @@ int WatchWindowEvents(void*, SDL_Event* e) {
   if (e->type == SDL_QUIT || (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_CLOSE)) {
     Application::Quit();
   } else if (e->type == SDL_KEYDOWN && e->key.keysym.sym == SDLK_F12 && !e->key.repeat) {
-    auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
-                     std::chrono::system_clock::now().time_since_epoch()).count();
-    auto file = Application::persistentDataPath() / ("screenshot-" + std::to_string(stamp) + ".png");
-    ScreenCapture::CaptureScreenshot(file.string());
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    ScreenCapture::CaptureScreenshot(ScreenCapture::NewScreenshotPath(Application::persistentDataPath(), local).string());
   }
   return 1;
 }

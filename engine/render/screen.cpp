@@ -83,6 +83,20 @@ void ScreenCapture::OnPresent() {
   if (SaveScreenshot(file)) Debug::Log("Screenshot written to " + file);
 }
 
+std::filesystem::path ScreenCapture::NewScreenshotPath(const std::filesystem::path& folder, const std::tm& localTime) {
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &localTime);
+  const std::string base = std::string("screenshot-") + stamp;
+  std::filesystem::path file = folder / (base + ".png");
+  std::error_code error;
+  // The capture asked for but not written yet counts as taken.
+  auto taken = [&](const std::filesystem::path& f) {
+    return std::filesystem::exists(f, error) || (pendingCapture && *pendingCapture == f.string());
+  };
+  for (int n = 2; taken(file); ++n) file = folder / (base + "-" + std::to_string(n) + ".png");
+  return file;
+}
+
 // ---- ScreenBuffer ----
 
 unsigned ScreenBuffer::framebuffer() {

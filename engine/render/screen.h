@@ -1,4 +1,6 @@
 #pragma once
+#include <ctime>
+#include <filesystem>
 #include <string>
 
 namespace engine {
@@ -39,6 +41,10 @@ class ScreenCapture {
   static void CaptureScreenshot(const std::string& file);
   // Called when a frame is presented: writes a requested capture.
   static void OnPresent();
+  // A file in `folder` named by the local date and time, "screenshot-2027-01-03_14-05-09.png";
+  // a second one in the same second gets "-2" before the extension, a third "-3", and so on,
+  // so no earlier screenshot is overwritten.
+  static std::filesystem::path NewScreenshotPath(const std::filesystem::path& folder, const std::tm& localTime);
 };
 
 }  // namespace engine
