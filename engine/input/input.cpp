@@ -42,6 +42,7 @@ State& S() {
   static State s;
   return s;
 }
+Input::EventFilter eventFilter = nullptr;
 
 std::size_t Index(KeyCode k) { return static_cast<std::size_t>(k); }
 
@@ -332,6 +333,7 @@ void Input::BeginFrame() {
 
 void Input::Apply(const InputEvent& e) {
   using T = InputEvent::Type;
+  if (eventFilter && eventFilter(e)) return;
   switch (e.type) {
     case T::KeyDown: return SetKey(e.key, true);
     case T::KeyUp: return SetKey(e.key, false);
@@ -358,5 +360,7 @@ void Input::EndFrame(float seconds) {
 }
 
 void Input::Reset() { S() = State{}; }
+
+void Input::SetEventFilter(EventFilter filter) { eventFilter = filter; }
 
 }  // namespace engine

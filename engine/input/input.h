@@ -66,8 +66,14 @@ class Input {
   static void BeginFrame();
   static void Apply(const InputEvent& event);
   static void EndFrame(float seconds);
-  // Forgets every device and the configuration (tests, start-up).
+  // Forgets every device and the configuration (tests, start-up); the event filter stays.
   static void Reset();
+
+  // A tool drawn over the game (the inspector) sees every event before the game does. The
+  // filter returns true for an event that is its own: that event then changes nothing here.
+  // It should let releases through, so that nothing stays held for the game. None: no filter.
+  using EventFilter = bool (*)(const InputEvent& event);
+  static void SetEventFilter(EventFilter filter);
 };
 
 // Whether the mouse pointer is shown (windowed runs apply it in the Input phase).

@@ -1,40 +1,20 @@
 #include "lighting/settings/lighting2d_settings_profile.h"
 
-#include <initializer_list>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
 #include "engine/core/debug.h"
 #include "engine/core/resources.h"
+#include "lighting/settings/lighting2d_settings_fields.h"
 
 using nlohmann::json;
+using nlohmann::ordered_json;
 
 namespace {
-
-template <class E>
-using Names = std::initializer_list<std::pair<const char*, E>>;
-
-const Names<RenderingPipeline> kPipelines = {{"Standard", RenderingPipeline::Standard},
-                                             {"Scriptable", RenderingPipeline::Scriptable}};
-const Names<RenderingMode> kModes = {{"OnPreRender", RenderingMode::OnPreRender},
-                                     {"OnPostRender", RenderingMode::OnPostRender},
-                                     {"OnRender", RenderingMode::OnRender}};
-const Names<Triangulation> kTriangulations = {{"Advanced", Triangulation::Advanced}, {"Legacy", Triangulation::Legacy}};
-const Names<SpriteAtlasScale> kAtlasScales = {{"None", SpriteAtlasScale::None}, {"X2", SpriteAtlasScale::X2}};
-const Names<SpriteAtlasSize> kAtlasSizes = {{"px2048", SpriteAtlasSize::px2048},
-                                            {"px1024", SpriteAtlasSize::px1024},
-                                            {"px512", SpriteAtlasSize::px512},
-                                            {"px256", SpriteAtlasSize::px256}};
-const Names<LightingSourceTextureSize> kTextureSizes = {{"px2048", LightingSourceTextureSize::px2048},
-                                                        {"px1024", LightingSourceTextureSize::px1024},
-                                                        {"px512", LightingSourceTextureSize::px512},
-                                                        {"px256", LightingSourceTextureSize::px256},
-                                                        {"px128", LightingSourceTextureSize::px128}};
-const Names<engine::RenderTextureFormat> kFormats = {{"ARGB32", engine::RenderTextureFormat::ARGB32},
-                                                     {"ARGBHalf", engine::RenderTextureFormat::ARGBHalf},
-                                                     {"Default", engine::RenderTextureFormat::Default},
-                                                     {"DefaultHDR", engine::RenderTextureFormat::DefaultHDR}};
 
 // Reads the known keys of one JSON object into fields; a value of the wrong type leaves its
 // field alone, and every key that no field asked for is reported when the object is closed.
@@ -49,27 +29,27 @@ class ObjectReader {
   ObjectReader(const ObjectReader&) = delete;
   ObjectReader& operator=(const ObjectReader&) = delete;
 
-  void Read(const char* key, bool& field) {
+  void Field(const char* key, bool& field) {
     if (const json* v = Take(key)) Assign(key, v->is_boolean(), [&] { field = v->get<bool>(); });
   }
-  void Read(const char* key, int& field) {
+  void Field(const char* key, int& field) {
     if (const json* v = Take(key)) Assign(key, v->is_number_integer(), [&] { field = v->get<int>(); });
   }
-  void Read(const char* key, float& field) {
+  void Field(const char* key, float& field) {
     if (const json* v = Take(key)) Assign(key, v->is_number(), [&] { field = v->get<float>(); });
   }
-  void Read(const char* key, std::string& field) {
+  void Field(const char* key, std::string& field) {
     if (const json* v = Take(key)) Assign(key, v->is_string(), [&] { field = v->get<std::string>(); });
   }
   // [r, g, b, a]
-  void Read(const char* key, engine::Color& field) {
+  void Field(const char* key, engine::Color& field) {
     const json* v = Take(key);
     if (!v) return;
     bool ok = v->is_array() && v->size() == 4;
     for (std::size_t i = 0; ok && i < 4; ++i) ok = (*v)[i].is_number();
     Assign(key, ok, [&] { field = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), (*v)[3].get<float>()}; });
   }
-  void Read(const char* key, std::vector<std::string>& field) {
+  void Field(const char* key, std::vector<std::string>& field) {
     const json* v = Take(key);
     if (!v) return;
     bool ok = v->is_array();
@@ -78,12 +58,12 @@ class ObjectReader {
   }
   // By member name.
   template <class E>
-  void Read(const char* key, E& field, Names<E> names) {
+  void Enum(const char* key, E& field, ProfileNames<E> names) {
     const json* v = Take(key);
     if (!v) return;
-    const auto* match = names.end();
+    auto match = names.end();
     if (v->is_string())
-      for (const auto* n = names.begin(); n != names.end(); ++n)
+      for (auto n = names.begin(); n != names.end(); ++n)
         if (*v == n->first) match = n;
     Assign(key, match != names.end(), [&] { field = match->second; });
   }
@@ -126,54 +106,58 @@ class ObjectReader {
   std::vector<const char*> asked_;
 };
 
-void ReadProfile(ObjectReader& r, Lighting2DSettingsProfile& p) {
-  r.Read("renderingPipeline", p.renderingPipeline, kPipelines);
-  r.Read("renderingMode", p.renderingMode, kModes);
-  r.Group("sortingLayer", [&](ObjectReader& g) {
-    g.Read("Name", p.sortingLayer.Name);
-    g.Read("ID", p.sortingLayer.ID);
-    g.Read("Order", p.sortingLayer.Order);
-  });
-  r.Group("commonSettings", [&](ObjectReader& g) {
-    Lighting2D::CommonSettings& c = p.commonSettings;
-    g.Read("darknessColor", c.darknessColor);
-    g.Read("lightingResolution", c.lightingResolution);
-    g.Read("hdr", c.hdr);
-    g.Read("drawRooms", c.drawRooms);
-    g.Read("drawOcclusion", c.drawOcclusion);
-    g.Read("drawPenumbra", c.drawPenumbra);
-    g.Read("drawSunPenumbra", c.drawSunPenumbra);
-    g.Read("drawAdditiveLights", c.drawAdditiveLights);
-    g.Read("drawHighQualityShadows", c.drawHighQualityShadows);
-    g.Read("darknessBuffer", c.darknessBuffer);
-  });
-  r.Group("dayLightingSettings", [&](ObjectReader& g) {
-    Lighting2D::DayLightingSettings& d = p.dayLightingSettings;
-    g.Read("drawDayShadows", d.drawDayShadows);
-    g.Read("sunDirection", d.sunDirection);
-    g.Read("shadowDarkness", d.shadowDarkness);
-    g.Read("sunPenumbra", d.sunPenumbra);
-  });
-  r.Group("atlasSettings", [&](ObjectReader& g) {
-    Lighting2D::AtlasSettings& a = p.atlasSettings;
-    g.Read("lightingSpriteAtlas", a.lightingSpriteAtlas);
-    g.Read("spriteAtlasScale", a.spriteAtlasScale, kAtlasScales);
-    g.Read("spriteAtlasSize", a.spriteAtlasSize, kAtlasSizes);
-    g.Read("spriteAtlasPreloadFoldersCount", a.spriteAtlasPreloadFoldersCount);
-    g.Read("spriteAtlasPreloadFolders", *a.spriteAtlasPreloadFolders);
-  });
-  r.Group("lightingSourceSettings", [&](ObjectReader& g) {
-    Lighting2D::LightingSourceSettings& s = p.lightingSourceSettings;
-    g.Read("fixedLightBufferSize", s.fixedLightBufferSize);
-    g.Read("fixedLightTextureSize", s.fixedLightTextureSize, kTextureSizes);
-    g.Read("textureFormat", s.textureFormat, kFormats);
-    g.Read("lightingBufferPreload", s.lightingBufferPreload);
-    g.Read("lightingBufferPreloadCount", s.lightingBufferPreloadCount);
-  });
-  r.Read("triangulation", p.triangulation, kTriangulations);
-}
+// Writes the fields into one JSON object in visiting order.
+class ObjectWriter {
+ public:
+  explicit ObjectWriter(ordered_json& object) : object_(object) {}
+
+  void Field(const char* key, bool field) { object_[key] = field; }
+  void Field(const char* key, int field) { object_[key] = field; }
+  // The shortest text that reads back as the same float (0.14f is written 0.14).
+  void Field(const char* key, float field) { object_[key] = Shortest(field); }
+  void Field(const char* key, const std::string& field) { object_[key] = field; }
+  void Field(const char* key, const engine::Color& c) {
+    object_[key] = {Shortest(c.r), Shortest(c.g), Shortest(c.b), Shortest(c.a)};
+  }
+  void Field(const char* key, const std::vector<std::string>& field) { object_[key] = field; }
+  template <class E>
+  void Enum(const char* key, E field, ProfileNames<E> names) {
+    for (const auto& [name, value] : names)
+      if (value == field) object_[key] = name;
+  }
+  template <class Fill>
+  void Group(const char* key, Fill fill) {
+    ordered_json nested = ordered_json::object();
+    ObjectWriter writer(nested);
+    fill(writer);
+    object_[key] = std::move(nested);
+  }
+
+ private:
+  static double Shortest(float value) {
+    if (!std::isfinite(value)) return 0;  // JSON has no such numbers
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::strtod(std::string(text, end).c_str(), nullptr) : value;
+  }
+
+  ordered_json& object_;
+};
 
 }  // namespace
+
+std::string Lighting2DSettingsProfile::ToJson() const {
+  ordered_json object = ordered_json::object();
+  ObjectWriter writer(object);
+  VisitProfileFields(writer, *this);
+  return object.dump(2) + "\n";
+}
+
+bool Lighting2DSettingsProfile::Save(const std::filesystem::path& file) const {
+  if (engine::WriteAllTextAtomic(file, ToJson())) return true;
+  engine::Debug::LogWarning("Diziva2D: profile '" + name + "' cannot be written to '" + file.string() + "'");
+  return false;
+}
 
 std::shared_ptr<Lighting2DSettingsProfile> Lighting2DSettingsProfile::Clone() const {
   auto copy = std::make_shared<Lighting2DSettingsProfile>(*this);
@@ -189,7 +173,7 @@ std::shared_ptr<Lighting2DSettingsProfile> Lighting2DSettingsProfile::TryParse(s
   auto profile = std::make_shared<Lighting2DSettingsProfile>();
   profile->name = std::string(source);
   ObjectReader reader(parsed, source, "");
-  ReadProfile(reader, *profile);
+  VisitProfileFields(reader, *profile);
   return profile;
 }
 

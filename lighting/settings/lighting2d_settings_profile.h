@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,4 +33,11 @@ class Lighting2DSettingsProfile : public engine::Object {
   // The same, but text that is not a JSON object gives none, without a log line (a file
   // being edited that is not whole yet).
   static std::shared_ptr<Lighting2DSettingsProfile> TryParse(std::string_view text, std::string_view source);
+
+  // Every field by its code name, groups as nested objects, in the order Load reads them: what
+  // Parse reads back as the same profile.
+  std::string ToJson() const;
+  // Writes ToJson() over `file` atomically (see engine::WriteAllTextAtomic); false, after one
+  // warning naming the file, when it cannot be written (the old file is then left as it was).
+  bool Save(const std::filesystem::path& file) const;
 };

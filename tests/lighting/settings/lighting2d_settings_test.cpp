@@ -282,3 +282,54 @@ TEST_F(LightingSettingsTest, TheShippedProfileReadsWithoutWarnings) {
 }
 
 }  // namespace
+
+TEST_F(LightingSettingsTest, ASavedProfileLoadsBackWithTheSameValues) {
+  // Every field away from its default, floats that binary cannot hold exactly included.
+  Lighting2DSettingsProfile edited;
+  edited.renderingPipeline = RenderingPipeline::Scriptable;
+  edited.renderingMode = RenderingMode::OnPreRender;
+  edited.sortingLayer = {"Lights", 4, -7};
+  edited.commonSettings = {{0.14f, 0.3f, 0.7f, 0.9f}, 0.35f, true, false, false, false, false, false, false, false};
+  edited.dayLightingSettings = {false, -47.5f, 0.62f, 0.1f};
+  edited.atlasSettings.lightingSpriteAtlas = true;
+  edited.atlasSettings.spriteAtlasScale = SpriteAtlasScale::X2;
+  edited.atlasSettings.spriteAtlasSize = SpriteAtlasSize::px2048;
+  edited.atlasSettings.spriteAtlasPreloadFoldersCount = 2;
+  *edited.atlasSettings.spriteAtlasPreloadFolders = {"Sprites", "Tiles \"a\""};
+  edited.lightingSourceSettings = {false, LightingSourceTextureSize::px128, engine::RenderTextureFormat::DefaultHDR,
+                                   true, 3};
+  edited.triangulation = Triangulation::Legacy;
+
+  const fs::path file = root_ / "Profiles" / "Lighting Default.json";
+  WriteProfile("{}");
+  LogCapture log;
+  ASSERT_TRUE(edited.Save(file));
+  auto loaded = Lighting2DSettingsProfile::Load("Profiles/Lighting Default");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(log.lines().size(), 0u) << "every key written is one the reader knows";
+  EXPECT_EQ(loaded->ToJson(), edited.ToJson());
+  EXPECT_EQ(loaded->commonSettings.darknessColor, edited.commonSettings.darknessColor);
+  EXPECT_EQ(loaded->commonSettings.lightingResolution, 0.35f);
+  EXPECT_EQ(loaded->dayLightingSettings.sunDirection, -47.5f);
+  EXPECT_EQ(*loaded->atlasSettings.spriteAtlasPreloadFolders, *edited.atlasSettings.spriteAtlasPreloadFolders);
+  EXPECT_EQ(loaded->lightingSourceSettings.textureFormat, engine::RenderTextureFormat::DefaultHDR);
+  EXPECT_EQ(loaded->triangulation, Triangulation::Legacy);
+  EXPECT_NE(edited.ToJson().find("0.14,"), std::string::npos) << "floats are written in their shortest form";
+  // Nothing but the profile itself is left in the folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "Profiles"), fs::directory_iterator()), 1);
+}
+
+TEST_F(LightingSettingsTest, AProfileThatCannotBeWrittenLeavesTheOldFileAndSaysSo) {
+  WriteProfile("{\"hdr\": true}");
+  const fs::path file = root_ / "Profiles" / "Lighting Default.json";
+  Lighting2DSettingsProfile profile;
+  profile.name = "Profiles/Lighting Default";
+  LogCapture log;
+  // A folder standing where the file should go cannot be replaced by a file.
+  EXPECT_FALSE(profile.Save(root_ / "Profiles"));
+  EXPECT_FALSE(profile.Save(root_ / "No Such Folder" / "x.json"));
+  EXPECT_EQ(log.CountContaining("cannot be written to"), 2);
+  EXPECT_EQ(engine::ReadAllText(file).value_or(""), "{\"hdr\": true}");
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "Profiles"), fs::directory_iterator()), 1)
+      << "no temporary file stays behind";
+}
