@@ -31,6 +31,9 @@
 #include "lighting/settings/lighting2d_settings_profile.h"
 #include "engine/ui/ui_system.h"
 #include "options.h"
+#if SHADEBALL_INSPECTOR
+#include "inspector/inspector.h"
+#endif
 
 namespace {
 
@@ -131,6 +134,9 @@ bool RunFrame(const Options& o, int& framesRun) {
 int Finish(const Options& o) {
   int status = 0;
   if (!o.screenshot.empty() && !engine::ScreenCapture::SaveScreenshot(o.screenshot)) status = 1;
+#if SHADEBALL_INSPECTOR
+  Inspector::Shutdown();
+#endif
   engine::World::Clear();
   engine::Resources::UnloadAll();
   Analytics::Shutdown();
@@ -179,6 +185,9 @@ int main(int argc, char** argv) {
   engine::AudioSystem::Install();
   if (!CheckMap(*options)) return 2;
   if (options->watch) LiveReload::Install();
+#if SHADEBALL_INSPECTOR
+  Inspector::Install();
+#endif
   if (!StartScene(*options)) return 2;
   static int status = 0;  // the browser's loop outlives main
   engine::platform::RunFrameLoop([o = *options, framesRun = 0]() mutable { return RunFrame(o, framesRun); },

@@ -49,7 +49,12 @@ const char* UsageText() {
          "  --keep-going         an unknown scene or lighting profile is reported and the menu or\n"
          "                       the default profile used instead of stopping (the web page's way)\n"
          "  --lighting-profile NAME  the lighting profile Profiles/NAME of the assets (default\n"
-         "                       \"Lighting Default\"; \"Lighting Sun\" plays under a sun)\n";
+         "                       \"Lighting Default\"; \"Lighting Sun\" plays under a sun)\n"
+#if SHADEBALL_INSPECTOR
+         "keys in the window (and in input scripts):\n"
+         "  F10                  show or hide the lighting inspector\n"
+#endif
+         ;
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv) {

@@ -16,3 +16,7 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_package(Threads REQUIRED)
 find_package(CURL REQUIRED)
+# Dear ImGui (with its OpenGL 3 renderer) for the lighting inspector only.
+if(SHADEBALL_INSPECTOR)
+  pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+endif()

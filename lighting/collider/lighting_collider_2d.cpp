@@ -60,9 +60,14 @@ const Pair2DListList* LightingCollider2D::WorldPairs() {
 bool LightingCollider2D::isVisibleForLight(const LightingBuffer2D& buffer) {
   const LightingSource2D* light = buffer.lightSource.get();
   if (!light) return false;
-  const float distance = PlaneDistance(Position2D(), *light->transform());
-  const float limit = shape.GetFrustumDistance(*transform()) + light->lightSize * 1.5f;
-  if (distance > limit) ++LightingDebug::culled;
+  const bool inReach = InReachOf(*light);
+  if (!inReach) ++LightingDebug::culled;
+  return inReach;
+}
+
+bool LightingCollider2D::InReachOf(const LightingSource2D& light) {
+  const float distance = PlaneDistance(Position2D(), *light.transform());
+  const float limit = shape.GetFrustumDistance(*transform()) + light.lightSize * 1.5f;
   return distance <= limit;
 }
 

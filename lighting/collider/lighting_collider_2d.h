@@ -59,6 +59,8 @@ class LightingCollider2D : public engine::Behaviour {
   // Within d + 1.5 × lightSize of the buffer's light (d: the bounding distance); a miss is
   // counted in LightingDebug::culled.
   bool isVisibleForLight(const LightingBuffer2D& buffer);
+  // The same test for any light, counting nothing.
+  bool InReachOf(const LightingSource2D& light);
   // Whether the object (its bounding circle) overlaps the buffer's square. Shadows fall away
   // from the light, so an object outside the square draws nothing into it: the passes skip it.
   bool OverlapsBuffer(const LightingBuffer2D& buffer);
