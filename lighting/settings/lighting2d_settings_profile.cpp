@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/debug.h"
+#include "engine/core/file_io.h"
 #include "engine/core/resources.h"
 #include "lighting/settings/lighting2d_settings_fields.h"
 
@@ -154,8 +155,9 @@ std::string Lighting2DSettingsProfile::ToJson() const {
 }
 
 bool Lighting2DSettingsProfile::Save(const std::filesystem::path& file) const {
-  if (engine::WriteAllTextAtomic(file, ToJson())) return true;
-  engine::Debug::LogWarning("Diziva2D: profile '" + name + "' cannot be written to '" + file.string() + "'");
+  std::string why;
+  if (engine::WriteAllTextAtomic(file, ToJson(), &why)) return true;
+  engine::Debug::LogWarning("Diziva2D: profile '" + name + "': '" + file.string() + "' " + why);
   return false;
 }
 

@@ -37,7 +37,7 @@ class Lighting2DSettingsProfile : public engine::Object {
   // Every field by its code name, groups as nested objects, in the order Load reads them: what
   // Parse reads back as the same profile.
   std::string ToJson() const;
-  // Writes ToJson() over `file` atomically (see engine::WriteAllTextAtomic); false, after one
-  // warning naming the file, when it cannot be written (the old file is then left as it was).
+  // Writes ToJson() over `file` atomically (engine::WriteAllTextAtomic); false, after one warning
+  // naming the file and why, when it cannot be written (the old file is then left as it was).
   bool Save(const std::filesystem::path& file) const;
 };

@@ -328,7 +328,7 @@ TEST_F(LightingSettingsTest, AProfileThatCannotBeWrittenLeavesTheOldFileAndSaysS
   // A folder standing where the file should go cannot be replaced by a file.
   EXPECT_FALSE(profile.Save(root_ / "Profiles"));
   EXPECT_FALSE(profile.Save(root_ / "No Such Folder" / "x.json"));
-  EXPECT_EQ(log.CountContaining("cannot be written to"), 2);
+  EXPECT_EQ(log.CountContaining("cannot be written"), 2);
   EXPECT_EQ(engine::ReadAllText(file).value_or(""), "{\"hdr\": true}");
   EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "Profiles"), fs::directory_iterator()), 1)
       << "no temporary file stays behind";
