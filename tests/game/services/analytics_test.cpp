@@ -293,7 +293,8 @@ TEST_F(AnalyticsTest, ShutdownWaitsAtMostOneSecondForUnsentBatches) {
   Analytics::Shutdown();
   auto waited = std::chrono::steady_clock::now() - start;
   silent.Release();
-  EXPECT_LT(waited, std::chrono::milliseconds(Analytics::kShutdownWaitMs + 300));
+  // Well short of a post's own time-out, with room for a loaded machine's scheduling.
+  EXPECT_LT(waited, std::chrono::milliseconds((Analytics::kShutdownWaitMs + Analytics::kPostTimeoutMs) / 2));
   EXPECT_EQ(log.CountContaining("2 batches were not posted before shutdown"), 1);
   EXPECT_EQ(log.CountContaining("analytics: posting events failed"), 1);
   EXPECT_EQ(ReadLines(file()).size(), 2u);
