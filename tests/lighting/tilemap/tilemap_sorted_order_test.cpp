@@ -50,6 +50,20 @@ TEST_F(SortedTiles, ATwoOutlineSpriteCastsBothOutlinesAndATileMapItsCell) {
   EXPECT_EQ(cells->map->Get(3, 0)->GetPairs(*cells).size(), 1u);
 }
 
+// The tile's polygons and edge lists come from the same source: with the light inside a Tile
+// map's cell (but outside the sprite's outlines) and shadows drawn above, the cell holds the
+// light and casts nothing; the outlines have no say.
+TEST_F(SortedTiles, ATileMapsCellHoldingTheLightCastsNothingWhenShadowsAreDrawnAbove) {
+  TwoOutlines();
+  NewMap(12, {{3, 0}});
+  light->transform()->SetPosition({3.5f, 0.5f, 0});
+  light->whenInsideCollider = WhenInsideCollider::DrawAbove;
+  LightingBufferShadow::drawAbove = true;
+  EXPECT_EQ(DrawSorted(LightingLayerType::ShadowOnly), 0);
+  light->transform()->SetPosition({3.5f, 3.5f, 0});  // outside the cell: it casts again
+  EXPECT_EQ(DrawSorted(LightingLayerType::ShadowOnly), 1);
+}
+
 // The sorted window culls nearer than the other passes: at half the light size + 4 (here 9).
 TEST_F(SortedTiles, TilesAreSortedFromTheFarthestAndCulledAtHalfTheLightSizePlusFour) {
   light->transform()->SetPosition({0.5f, 0.5f, 0});
