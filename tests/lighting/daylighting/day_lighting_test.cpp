@@ -142,6 +142,22 @@ TEST_F(DayLightingTest, TheShadowIsMadeOncePerSpriteHeightAndSunDirection) {
   EXPECT_EQ(LightingDebug::ConvexHullGenerations, generations + 2);
 }
 
+// The shape of a sprite that is gone is dropped when a new shape is made; a live sprite keeps
+// its shape.
+TEST_F(DayLightingTest, ShapesOfSpritesThatAreGoneAreDroppedWhenANewOneIsMade) {
+  const auto kept = OutlinedSprite();
+  const auto keptShape = DayLightingShadowShape::RequestShape(kept);
+  std::weak_ptr<DayLightingShadowShape> goneShape;
+  {
+    const auto gone = OutlinedSprite();
+    goneShape = DayLightingShadowShape::RequestShape(gone);
+  }
+  EXPECT_FALSE(goneShape.expired()) << "kept until a new shape is made";
+  DayLightingShadowShape::RequestShape(OutlinedSprite());
+  EXPECT_TRUE(goneShape.expired());
+  EXPECT_EQ(DayLightingShadowShape::RequestShape(kept), keptShape);
+}
+
 TEST_F(DayLightingTest, OnlyDayLitNonMeshCollidersInViewWithASpriteCast) {
   engine::LogCapture log;
   DayCaster(OutlinedSprite())->shape.colliderType = ColliderType::Mesh;
