@@ -30,9 +30,12 @@ Vector3 Lighting2DRender::GetPosition(Camera* camera) {
 }
 
 std::optional<Vector3> Lighting2DRender::GetSize(Camera* camera) {
-  const float W = static_cast<float>(engine::Screen::width()), H = static_cast<float>(engine::Screen::height());
-  if (W <= 0 || H <= 0) return std::nullopt;
-  const float o = camera->orthographicSize;
+  return GetSize(*camera, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+}
+
+std::optional<Vector3> Lighting2DRender::GetSize(const Camera& camera, float W, float H) {
+  if (!(W > 0) || !(H > 0)) return std::nullopt;
+  const float o = camera.orthographicSize;
   return Vector3{o * (W / H) * ((W + 1) / W), o * ((H + 1) / H), 1};
 }
 

@@ -18,6 +18,8 @@ class Lighting2DRender {
   // Half-size of a quad covering the view with a pixel of margin; none while the screen has
   // no area (a minimised window).
   static std::optional<engine::Vector3> GetSize(engine::Camera* camera);
+  // The same for a screen of W × H pixels.
+  static std::optional<engine::Vector3> GetSize(const engine::Camera& camera, float W, float H);
 
   // OnRender mode, before the main buffer's camera culls: puts the overlay object in place.
   static void OnRender(engine::Camera* camera);

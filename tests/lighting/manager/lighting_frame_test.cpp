@@ -181,6 +181,18 @@ TEST_F(LightingFrameTest, ALightMapBelowOnePixelIsNotMadeAndNothingDarkensTheScr
   EXPECT_TRUE(Near(Pixel(32, 24), {0, 0, 0, 255}));
 }
 
+// The overlay quad covers the view with a pixel of margin; a screen without area (a minimised
+// window) has none, and the passes that need it skip that frame.
+TEST_F(LightingFrameTest, TheOverlaySizeHasAPixelOfMarginAndNoneWithoutAScreen) {
+  const auto size = Lighting2DRender::GetSize(*camera_, 64, 48);
+  ASSERT_TRUE(size);
+  EXPECT_FLOAT_EQ(size->x, 24 * (64.0f / 48) * (65.0f / 64));
+  EXPECT_FLOAT_EQ(size->y, 24 * (49.0f / 48));
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::pair<float, float> empty[] = {{0, 48}, {64, 0}, {0, 0}, {-64, 48}, {nan, 48}};
+  for (auto [w, h] : empty) EXPECT_FALSE(Lighting2DRender::GetSize(*camera_, w, h)) << w << " x " << h;
+}
+
 TEST_F(LightingFrameTest, SwitchingHdrRenamesTheBufferSwapsTheMaterialsAndRebuildsTheLightBuffers) {
   LightingSource2D* light = Light({32, 24, 0}, 8);
   LightingManager2D* manager = LightingManager2D::Get();
