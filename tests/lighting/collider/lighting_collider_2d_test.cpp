@@ -296,6 +296,19 @@ TEST_F(LightingCollider2DTest, AColliderInAnothersEdgeShadowIsToldNothing) {
   EXPECT_EQ(wallLog.states, (std::vector<S>{S::OnCollisionEnter, S::OnCollision}));
 }
 
+// A caster with a corner at the light: that edge end has no direction to be pushed along and
+// stays where it is, so the edge hides nothing; colliders in open view are still lit.
+TEST_F(LightingCollider2DTest, ACasterCornerAtTheLightHidesNothingInOpenView) {
+  LightingSource2D* light = Light({0, 0, 0}, 10);
+  Box({-0.5f, -0.5f, 0}, {1, 1}, "Corner");
+  const Vector3 open[] = {{3, 0.5f, 0}, {3, 3, 0}, {0.5f, 3, 0}, {-3, 0.5f, 0}, {0.5f, -3, 0}, {-3, 3, 0}, {3, -3, 0}};
+  std::vector<EventLog> logs(std::size(open));
+  for (std::size_t i = 0; i < std::size(open); ++i) logs[i].Attach(Box(open[i], {0.5f, 0.5f}, "Open"));
+  LightCollisionEvents::Update(*light);
+  for (std::size_t i = 0; i < std::size(open); ++i)
+    EXPECT_EQ(logs[i].states, (std::vector<S>{S::OnCollisionEnter})) << open[i].x << ", " << open[i].y;
+}
+
 // Mesh kinds and objects without a 2D collider have no outline here: no event, no failure.
 TEST_F(LightingCollider2DTest, CollidersWithoutAnOutlineAreSkippedByTheEvents) {
   LightingSource2D* light = Light({0, 0, 0}, 5);
