@@ -137,5 +137,23 @@ TEST_F(ScriptablePipelineTest, AStaticLightBuildsItsMeshesOnce) {
   EXPECT_EQ(buffer->GetShadowRenderer()->mesh->vertices().size(), before);
 }
 
+// A buffer back in the pool is not redrawn, even while it still names the light it served.
+TEST_F(ScriptablePipelineTest, AFreeBufferIsNotRedrawn) {
+  Lighting2D::renderingPipeline = RenderingPipeline::Scriptable;
+  RunFrames(2);
+  LightingBuffer2D* buffer = green->buffer.get();
+  ASSERT_NE(buffer, nullptr);
+  ASSERT_GT(buffer->GetShadowRenderer()->mesh->vertices().size(), 0u);
+  buffer->GetShadowRenderer()->mesh->Clear();
+  buffer->LWRP_disable = false;
+  buffer->free = true;
+  buffer->OnPreCull();
+  EXPECT_EQ(buffer->GetShadowRenderer()->mesh->vertices().size(), 0u);
+  EXPECT_FALSE(buffer->LWRP_disable);
+  buffer->free = false;  // in use again, it is
+  buffer->OnPreCull();
+  EXPECT_GT(buffer->GetShadowRenderer()->mesh->vertices().size(), 0u);
+}
+
 }  // namespace
 }  // namespace light_test
