@@ -151,6 +151,7 @@ void LightingBuffer2D::RedrawAsMeshes() {
   BufferShadowRenderer* shadows = GetShadowRenderer();
   BufferLightTextureRenderer* lightTexture = GetLightTextureRenderer();
   if (!shadows || !lightTexture) return;
+  const LightingBufferPlan::Scope plan(LightingBufferPlan::For(*this));
   Place();
   // A buffer made this frame has not had its first update yet.
   bufferCamera->cullingMask = LightingManager2D::PipelineCullingMask();

@@ -62,6 +62,7 @@ LightingBufferPlan& LightingBufferPlan::Current() {
 LightingBufferPlan LightingBufferPlan::For(LightingBuffer2D& buffer) {
   LightingBufferPlan plan;
   if (Lighting2D::plainLightBuffers || !buffer.lightSource) return plan;
+  plan.skipOutside = true;
   plan.skipHidden = true;
   // A fill is opaque black and covers what lies under it; a wedge only darkens while the
   // penumbra keeps its black (full-scale atlas), and only then may the fills go first.

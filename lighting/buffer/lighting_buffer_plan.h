@@ -17,6 +17,9 @@ struct LightingBufferPlan {
     Drawn,       // laid down already in this redraw
   };
 
+  // Leave out colliders lying wholly beside the buffer's square (LightingCollider2D::Reaches):
+  // their shadows fall away from it.
+  bool skipOutside = false;
   // Leave out what a closed convex outline's own hard shadow hides: the fills of its edges
   // facing away from the light and the wedges lying wholly in that shadow.
   bool skipHidden = false;

@@ -31,7 +31,7 @@ namespace {
 // LightingBufferBase, with the light's offset; false when it casts nothing into this buffer
 // (out of reach, hidden, no outline, or no edge lists as for a mesh).
 bool PrepareShadow(LightingBuffer2D& buffer, LightingCollider2D& id) {
-  if (!id.isVisibleForLight(buffer) || !id.OverlapsBuffer(buffer) || ShadowOcclusion::IsHidden(id)) return false;
+  if (!id.Reaches(buffer) || ShadowOcclusion::IsHidden(id)) return false;
   VirtualSpriteRenderer& renderer = LightingBufferBase::spriteRenderer;
   id.SetUpShapeRenderer(renderer);
 
@@ -77,7 +77,7 @@ float LightingBufferCollider::MaskBrightness(const LightingCollider2D& id, const
 
 void LightingBufferCollider::Mask(LightingBuffer2D& buffer, LightingCollider2D& id, const LayerSetting& layerSetting,
                                   float z) {
-  if (!id.isVisibleForLight(buffer) || !id.OverlapsBuffer(buffer)) return;
+  if (!id.Reaches(buffer)) return;
   const MeshVertices* triangles = id.shape.GetMesh_Vertices_MaskType(*id.transform());
   if (!triangles || triangles->veclist.empty()) return;
   const Vector2D offset = LightOffset(*buffer.lightSource);

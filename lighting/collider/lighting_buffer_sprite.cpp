@@ -16,7 +16,7 @@ namespace {
 
 // Whether the object has a sprite to mask with and the buffer's light reaches it.
 bool CanMask(LightingBuffer2D& buffer, LightingCollider2D& id) {
-  return id.isVisibleForLight(buffer) && id.OverlapsBuffer(buffer) && id.shape.originalSprite && id.spriteRenderer;
+  return id.Reaches(buffer) && id.shape.originalSprite && id.spriteRenderer;
 }
 
 // Places the mask: LightingBufferBase::p relative to the light, scale the object's world scale.

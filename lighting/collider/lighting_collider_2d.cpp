@@ -79,6 +79,10 @@ bool LightingCollider2D::OverlapsBuffer(const LightingBuffer2D& buffer) {
   return std::fabs(p.x - l.x) <= reach && std::fabs(p.y - l.y) <= reach;
 }
 
+bool LightingCollider2D::Reaches(const LightingBuffer2D& buffer) {
+  return isVisibleForLight(buffer) && (!LightingBufferPlan::Current().skipOutside || OverlapsBuffer(buffer));
+}
+
 bool LightingCollider2D::InCamera(const engine::Camera& camera) {
   const float distance = PlaneDistance(Position2D(), *camera.transform());
   return distance < 2 * std::fabs(camera.orthographicSize) + shape.GetFrustumDistance(*transform());

@@ -62,8 +62,11 @@ class LightingCollider2D : public engine::Behaviour {
   // The same test for any light, counting nothing.
   bool InReachOf(const LightingSource2D& light);
   // Whether the object (its bounding circle) overlaps the buffer's square. Shadows fall away
-  // from the light, so an object outside the square draws nothing into it: the passes skip it.
+  // from the light, so an object outside the square draws nothing into it.
   bool OverlapsBuffer(const LightingBuffer2D& buffer);
+  // Whether the passes draw the object into the buffer: visible for its light and, where the
+  // redraw's plan leaves out what lies beside the square, overlapping it.
+  bool Reaches(const LightingBuffer2D& buffer);
   // Strictly within 2 × |orthographic size| + d of the camera.
   bool InCamera(const engine::Camera& camera);
   // Whether a layer of the light casts this object's shadow or draws its mask (by array index).

@@ -32,7 +32,9 @@ using Map = LightingTilemapCollider2D;
 enum class Kind { Box, Circle, Holed, Edge, SpriteOutline, Mesh, SkinnedMesh, Tiles, Isometric, Tiled };
 enum class Mask { None, Collider, Sprite, Tile };
 enum class Order { Default, Sorted, Both };
-enum class Lights { One, Shared, Apart };  // a second light sharing the casters, or reaching none
+// A second light sharing the caster (the masker lies in its reach, beside its square), or one
+// reaching nothing.
+enum class Lights { One, Shared, Apart };
 constexpr std::array<int, 8> kLevels = {10, 4, 3, 3, 2, 2, 2, 2};
 
 struct Row {
@@ -322,7 +324,7 @@ TEST_F(FastAndPlainBuffers, EverySceneOfThePairwiseTableMatchesItsPlainBuffers) 
     GameObject* caster = Caster(row.kind);
     Masker(row.mask);
     std::vector<LightingSource2D*> lights = {SceneLight({0, 0, 0}, row.order, row.turned, "First")};
-    if (row.lights == Lights::Shared) lights.push_back(SceneLight({1.2f, -0.6f, 0}, row.order, row.turned, "Shared"));
+    if (row.lights == Lights::Shared) lights.push_back(SceneLight({1.6f, -0.6f, 0}, row.order, row.turned, "Shared"));
     if (row.lights == Lights::Apart) lights.push_back(SceneLight({-4.5f, 3, 0}, Order::Default, row.turned, "Apart"));
     RunFrames(2);  // the atlas and the materials are made in the first frames
     Redraw(lights, false);  // what one redraw leaves behind for another shows in the next frame

@@ -75,7 +75,8 @@ TEST_F(LightingCollider2DTest, ReachIsTheBoundingDistancePlusOneAndAHalfLightSiz
   EXPECT_FALSE(collider->isVisibleForLight(*buffer));
 }
 
-// Shadows fall away from the light: an object beside the buffer's square draws nothing into it.
+// Shadows fall away from the light: an object beside the buffer's square draws nothing into it,
+// and a redraw's plan leaves it out. Drawn plainly, it is drawn (outside the buffer).
 TEST_F(LightingCollider2DTest, AShadowIsDrawnOnlyByObjectsOverlappingTheBuffer) {
   LightingBuffer2D* buffer = BufferFor(Light({0, 0, 0}, 5));
   LightingCollider2D* beside = Box({6.2f, 0, 0});  // within reach, outside the square
@@ -83,17 +84,19 @@ TEST_F(LightingCollider2DTest, AShadowIsDrawnOnlyByObjectsOverlappingTheBuffer) 
   EXPECT_TRUE(beside->isVisibleForLight(*buffer));
   EXPECT_FALSE(beside->OverlapsBuffer(*buffer));
   EXPECT_TRUE(overlapping->OverlapsBuffer(*buffer));
-  GLRecorder recorder;
-  GL::Begin(GL::TRIANGLES);
-  LightingBufferCollider::Shadow(*buffer, *beside, 5 * std::sqrt(2.0f), 0);
-  GL::End();
-  EXPECT_TRUE(recorder.batches().empty() || recorder.batches().back().vertices.empty());
-  recorder.Clear();
-  GL::Begin(GL::TRIANGLES);
-  LightingBufferCollider::Shadow(*buffer, *overlapping, 5 * std::sqrt(2.0f), 0);
-  GL::End();
-  ASSERT_EQ(recorder.batches().size(), 1u);
-  EXPECT_FALSE(recorder.batches().front().vertices.empty());
+  auto vertices = [&](LightingCollider2D& id) {
+    GLRecorder recorder;
+    GL::Begin(GL::TRIANGLES);
+    LightingBufferCollider::Shadow(*buffer, id, 5 * std::sqrt(2.0f), 0);
+    GL::End();
+    return recorder.batches().empty() ? 0 : recorder.batches().back().vertices.size();
+  };
+  EXPECT_GT(vertices(*beside), 0u);
+  LightingBufferPlan plan;
+  plan.skipOutside = true;
+  const LightingBufferPlan::Scope leavingOut(plan);
+  EXPECT_EQ(vertices(*beside), 0u);
+  EXPECT_GT(vertices(*overlapping), 0u);
 }
 
 TEST_F(LightingCollider2DTest, MovesBelowTheThresholdAreNotMoves) {
