@@ -95,8 +95,7 @@ bool CheckMap(const Options& o) {
 bool ChooseLightingProfile(const Options& o) {
   if (o.lightingProfile.empty()) return true;
   const std::string& name = o.lightingProfile;
-  const bool plain = name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
-  auto profile = plain ? Lighting2DSettingsProfile::Load("Profiles/" + name) : nullptr;
+  auto profile = Lighting2DSettingsProfile::LoadNamed(name);
   if (!profile) {
     std::fprintf(stderr, "shadeball: unknown lighting profile '%s' (the profiles are in %s)\n", name.c_str(),
                  (engine::Resources::root() / "Profiles").string().c_str());

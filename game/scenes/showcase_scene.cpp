@@ -32,10 +32,11 @@ ShowcaseView* BuildCamera() {
   return view;
 }
 
-ShowcaseMap* BuildMap(ShowcaseView* view) {
+ShowcaseMap* BuildMap(ShowcaseView* view, ShowcaseLook* look) {
   GameObject* go = GameObject::Create("Showcase Map");
   auto* map = go->AddComponent<ShowcaseMap>();
   map->view = view;
+  map->look = look;
   if (!gMapFile.empty()) {
     map->file = gMapFile;
     map->root = gMapFile.parent_path();
@@ -65,8 +66,8 @@ void SetShowcaseMap(const std::filesystem::path& file) { gMapFile = file; }
 
 void BuildShowcaseScene() {
   ShowcaseView* view = BuildCamera();
-  GameObject::Create("Showcase Look")->AddComponent<ShowcaseLook>();
-  ShowcaseMap* map = BuildMap(view);
+  auto* look = GameObject::Create("Showcase Look")->AddComponent<ShowcaseLook>();
+  ShowcaseMap* map = BuildMap(view, look);
   if (map->map()) BuildCrates(GameObject::Create("Crates"), CrateSpots(*map->map(), kCrateCount));
   GameObject* pusher = GameObject::Create("Pointer Pusher");
   pusher->AddComponent<PointerPusher>()->cam = view->cam;

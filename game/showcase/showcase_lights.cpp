@@ -108,7 +108,8 @@ void AddSuns(GameObject* parent, const std::vector<LightSpot>& spots) {
 
 }  // namespace
 
-void BuildShowcaseLights(GameObject* parent, const std::vector<LightSpot>& spots, const engine::Rect& bounds) {
+void BuildShowcaseLights(GameObject* parent, const std::vector<LightSpot>& spots, const engine::Rect& bounds,
+                         bool mapHasLights) {
   unsigned seed = 1;
   for (const LightSpot& spot : spots) {
     if (spot.kind == LightSpot::Kind::Rune)
@@ -118,7 +119,7 @@ void BuildShowcaseLights(GameObject* parent, const std::vector<LightSpot>& spots
   }
   AddSuns(parent, spots);
   const Vector2 c = bounds.center();
-  if (spots.empty())
+  if (spots.empty() && !mapHasLights)
     for (int i = 0; i < 4; ++i) {
       const float a = 0.785398f + i * 1.570796f;
       AddLight(parent, kTorch, {c.x + std::cos(a) * bounds.width * 0.28f, c.y + std::sin(a) * bounds.height * 0.28f},

@@ -2,13 +2,17 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
+#include "engine/core/resources.h"
 #include "engine/tilemap/tiled/tiled_tilemap_builder.h"
 #include "engine/tilemap/tilemap.h"
 #include "engine/tilemap/tilemap_collider2d.h"
 #include "game/showcase/light_spots.h"
 #include "game/showcase/map_geometry.h"
+#include "game/showcase/map_light_objects.h"
 #include "game/showcase/showcase_lights.h"
+#include "game/showcase/showcase_look.h"
 #include "game/showcase/showcase_view.h"
+#include "lighting/settings/lighting2d_settings_profile.h"
 #include "lighting/tilemap/lighting_tilemap_collider_2d.h"
 #include "lighting/tilemap/lighting_tilemap_tiled.h"
 
@@ -44,6 +48,25 @@ void Light(engine::Tilemap* tilemap, bool isometric) {
   lit->colliderType = settings.colliderType;
   lit->maskType = settings.maskType;
   lit->dayHeight = casts;
+}
+
+// The profile the map names by its property "lightingProfile" (none when it names none); an
+// unknown name is a warning and changes nothing.
+void ChooseProfile(const TiledMap& map, ShowcaseLook* look) {
+  if (look == nullptr) return;
+  const engine::tiled::TiledProperty* p = engine::tiled::FindProperty(map.properties, "lightingProfile");
+  if (p == nullptr || p->value.empty()) {
+    look->UseProfile(nullptr);
+    return;
+  }
+  auto profile = p->type == "string" ? Lighting2DSettingsProfile::LoadNamed(p->value) : nullptr;
+  if (!profile) {
+    engine::Debug::LogWarning("Tiled map " + map.path.string() + ": lightingProfile '" + p->value +
+                              "' names no profile of " + (engine::Resources::root() / "Profiles").string() +
+                              "; the current profile stays");
+    return;
+  }
+  look->UseProfile(std::move(profile));
 }
 
 }  // namespace
@@ -87,7 +110,9 @@ bool ShowcaseMap::Show(const TiledMap& map) {
   for (engine::Tilemap* tilemap : build.tilemaps) Light(tilemap, isometric);
   build.root->SetActive(true);
   const engine::Rect bounds = MapBounds(map);
-  BuildShowcaseLights(built, FindLightSpots(map), bounds);
+  const MapLightObjects objects = MapLightObjects::Build(built, map, build.assets);
+  BuildShowcaseLights(built, FindLightSpots(map), bounds, !objects.empty());
+  ChooseProfile(map, look.get());
   if (view) view->Frame(bounds);
   return true;
 }

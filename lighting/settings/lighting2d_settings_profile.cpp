@@ -200,3 +200,8 @@ std::shared_ptr<Lighting2DSettingsProfile> Lighting2DSettingsProfile::Load(std::
   }
   return Parse(*text, path);
 }
+
+std::shared_ptr<Lighting2DSettingsProfile> Lighting2DSettingsProfile::LoadNamed(std::string_view name) {
+  const bool plain = !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
+  return plain ? Load("Profiles/" + std::string(name)) : nullptr;
+}

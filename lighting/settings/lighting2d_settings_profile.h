@@ -28,6 +28,9 @@ class Lighting2DSettingsProfile : public engine::Object {
   // warning naming the resource and the key (that field keeps its default); text that is not
   // JSON, or not an object, is one warning and a profile of defaults.
   static std::shared_ptr<Lighting2DSettingsProfile> Load(std::string_view path);
+  // A profile of the resources' Profiles folder by its name ("Lighting Sun"), as Load reads it;
+  // none for a name the folder does not hold or one that would reach out of it.
+  static std::shared_ptr<Lighting2DSettingsProfile> LoadNamed(std::string_view name);
   // The same reading of a text already at hand; `source` names it in the warnings.
   static std::shared_ptr<Lighting2DSettingsProfile> Parse(std::string_view text, std::string_view source);
   // The same, but text that is not a JSON object gives none, without a log line (a file

@@ -1,12 +1,11 @@
 #include "tools/assetgen/dungeon_map.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "tools/assetgen/dungeon_tiles.h"
+#include "tools/assetgen/output.h"
 
 namespace assetgen {
 
@@ -203,14 +202,6 @@ std::string TileSetXml() {
     }
     out << "</tileset>\n";
     return out.str();
-}
-
-bool WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (out) return true;
-    std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
-    return false;
 }
 
 }  // namespace

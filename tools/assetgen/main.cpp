@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "tools/assetgen/backgrounds.h"
+#include "tools/assetgen/crypt_map.h"
 #include "tools/assetgen/dungeon_map.h"
 #include "tools/assetgen/light_textures.h"
 #include "tools/assetgen/music.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     ok &= assetgen::WriteSounds(root);
     ok &= assetgen::WriteMusic(root);
     ok &= assetgen::WriteDungeonMap(root);
+    ok &= assetgen::WriteCryptMap(root);
     ok &= assetgen::WriteShowcaseSprites(root);
     return ok ? 0 : 1;
 }

@@ -43,11 +43,15 @@ std::vector<Vector2> CounterClockwise(std::vector<Vector2> path) {
   return path;
 }
 
+// The gids of the tile layers' cells and of the object layers' tile objects.
 std::unordered_set<uint32_t> UsedGids(const TiledMap& map) {
   std::unordered_set<uint32_t> used;
-  for (const TiledLayer& layer : map.layers)
+  for (const TiledLayer& layer : map.layers) {
     for (uint32_t raw : layer.gids)
       if ((raw & kTiledGidMask) != 0) used.insert(raw & kTiledGidMask);
+    for (const TiledShape& object : layer.objects)
+      if ((object.gid & kTiledGidMask) != 0) used.insert(object.gid & kTiledGidMask);
+  }
   return used;
 }
 
@@ -203,6 +207,11 @@ Vector2 TiledTilemapBuilder::PixelToLocal(const TiledMap& map, Vector2 pixel, fl
   }
   const float u = pixel.x / map.tileWidth, v = pixel.y / map.tileHeight;
   return Vector2(layout.CellToLocalInterpolated({u, map.height - v, 0}));
+}
+
+Vector2 TiledTilemapBuilder::ObjectPointToLocal(const TiledMap& map, const TiledLayer& layer, Vector2 pixel,
+                                                float pixelsPerUnit) {
+  return PixelToLocal(map, pixel, pixelsPerUnit) + Vector2(LayerPosition(layer, PixelsPerUnit(map, pixelsPerUnit)));
 }
 
 std::uint8_t TiledTilemapBuilder::Flips(TiledCell cell) {

@@ -35,7 +35,8 @@ struct TiledBuildOptions {
   bool active = true;
 };
 
-// The tiles of a map: one texture per tile set and one engine tile per gid the map uses.
+// The tiles of a map: one texture per tile set and one engine tile per gid the map uses (in its
+// tile layers' cells and as tile objects).
 // Each tile's sprite is its rectangle of the tile-set texture (point filtered), its pivot
 // placed so that the picture sits in its cell as the editor draws it; its physics outline is
 // the tile's collision shapes (none for a tile without them, whose collider type is None).
@@ -81,6 +82,10 @@ class TiledTilemapBuilder {
   static Vector3Int EngineCell(const TiledMap& map, int x, int y);
   // A point in the editor's map pixels (object coordinates) in the grid's local space.
   static Vector2 PixelToLocal(const TiledMap& map, Vector2 pixel, float pixelsPerUnit = 0);
+  // A point of an object of `layer` (map pixels) in the grid's local space, the layer's offset
+  // included.
+  static Vector2 ObjectPointToLocal(const TiledMap& map, const TiledLayer& layer, Vector2 pixel,
+                                    float pixelsPerUnit = 0);
   // The engine tile flips (TileFlip bits) that show a cell as the editor does.
   static std::uint8_t Flips(TiledCell cell);
 };

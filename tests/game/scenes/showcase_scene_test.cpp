@@ -22,6 +22,7 @@
 #include "game/scenes/scenes.h"
 #include "game/scenes/showcase_scene.h"
 #include "game/services/live_reload.h"
+#include "game/gameplay/light_flicker.h"
 #include "game/showcase/showcase_look.h"
 #include "game/showcase/showcase_map.h"
 #include "game/showcase/sun_through_window.h"
@@ -86,7 +87,7 @@ class ShowcaseTest : public GameTest {
   }
 
   // An isometric map of `width` × 4 cells of one plain tile, its picture beside it.
-  std::filesystem::path WriteIsometricMap(int width) {
+  std::filesystem::path WriteIsometricMap(int width, const std::string& mapProperties = "") {
     const std::vector<unsigned char> grey(64 * 32 * 4, 160);
     const auto picture = dataDir / "maps/plain.png";
     std::filesystem::create_directories(picture.parent_path());
@@ -96,7 +97,8 @@ class ShowcaseTest : public GameTest {
     const auto file = dataDir / "maps/plain.tmx";
     WriteFile(file, "<?xml version=\"1.0\"?>\n<map version=\"1.10\" orientation=\"isometric\" width=\"" +
                         std::to_string(width) +
-                        "\" height=\"4\" tilewidth=\"64\" tileheight=\"32\" infinite=\"0\">\n"
+                        "\" height=\"4\" tilewidth=\"64\" tileheight=\"32\" infinite=\"0\">\n" +
+                        mapProperties +
                         " <tileset firstgid=\"1\" name=\"plain\" tilewidth=\"64\" tileheight=\"32\" tilecount=\"1\" "
                         "columns=\"1\"><image source=\"plain.png\" width=\"64\" height=\"32\"/></tileset>\n"
                         " <layer id=\"1\" name=\"Ground\" width=\"" +
@@ -273,6 +275,55 @@ TEST_F(ShowcaseTest, WithWatchTheMapIsReadAgainAndABrokenOneLeavesTheLastGood) {
   EXPECT_EQ(Map()->map()->width, 10);
   EXPECT_EQ(log.CountContaining("the last good map stays"), 1);
   EXPECT_EQ(LightingTilemapCollider2D::GetList().size(), 1u);
+}
+
+// The shipped crypt: every light of it is an object of its map, and a map whose objects ask for
+// lights gets no torches of its own.
+TEST_F(ShowcaseTest, TheCryptIsLitByItsMapsObjects) {
+  SetShowcaseMap(std::filesystem::path(SHADEBALL_ASSETS_DIR) / "Maps/crypt.tmj");
+  engine::LogCapture log;
+  Load();
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+  EXPECT_EQ(log.Count(engine::LogType::Warning), 0);
+  for (const char* name : {"Crypt Lantern", "Ghost Light", "Altar Glow", "Doorway Candle"})
+    EXPECT_EQ(CountLights(name), 1) << name;
+  EXPECT_EQ(CountLights("Torch Light"), 0);
+  EXPECT_EQ(CountLights("Wandering Light"), 1);
+  EXPECT_NE(GameObject::Find("Crypt Lantern")->GetComponent<LightFlicker>(), nullptr);
+  GameObject* pool = GameObject::Find("Glowing Pool");
+  ASSERT_NE(pool, nullptr);
+  EXPECT_NE(pool->GetComponent<LightingSpriteRenderer2D>(), nullptr);
+  const auto showcase = Lighting2DSettingsProfile::Load(ShowcaseLook::profilePath);
+  EXPECT_EQ(Lighting2D::commonSettings.darknessColor, showcase->commonSettings.darknessColor);
+}
+
+// The map's "lightingProfile" names a profile of the Profiles folder; a name it does not hold,
+// or one reaching out of it, is one warning and the showcase's own profile stays.
+TEST_F(ShowcaseTest, TheMapNamesTheLightingProfile) {
+  const auto sun = Lighting2DSettingsProfile::Load("Profiles/Lighting Sun");
+  const auto showcase = Lighting2DSettingsProfile::Load(ShowcaseLook::profilePath);
+  ASSERT_TRUE(sun && showcase);
+  ASSERT_NE(sun->commonSettings.darknessColor, showcase->commonSettings.darknessColor);
+  struct Case {
+    const char* name;
+    const Lighting2DSettingsProfile* expected;
+    int warnings;
+  };
+  for (const Case& c : {Case{"Lighting Sun", sun.get(), 0}, Case{"No Such Profile", showcase.get(), 1},
+                        Case{"../Profiles/Lighting Sun", showcase.get(), 1}}) {
+    SCOPED_TRACE(c.name);
+    SetShowcaseMap(WriteIsometricMap(4, "<properties><property name=\"lightingProfile\" value=\"" +
+                                            std::string(c.name) + "\"/></properties>"));
+    engine::LogCapture log;
+    Load();
+    EXPECT_EQ(Lighting2D::commonSettings.darknessColor, c.expected->commonSettings.darknessColor);
+    EXPECT_EQ(log.Count(engine::LogType::Warning), c.warnings);
+    if (c.warnings) {
+      EXPECT_EQ(log.CountContaining("lightingProfile '" + std::string(c.name) + "' names no profile"), 1);
+    }
+    engine::SceneManager::LoadScene("Menu");
+    RunFrames(1);
+  }
 }
 
 }  // namespace
