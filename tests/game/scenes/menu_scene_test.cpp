@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -152,7 +153,12 @@ TEST_F(MenuSceneTest, ServicesAndMusicOutliveTheMatchAndAreNotDuplicated) {
     EXPECT_TRUE(music->GetComponent<engine::AudioSource>()->isPlaying()) << scene;
     EXPECT_EQ(engine::FindObjectsOfType<SManager>().size(), 1u) << scene;
   }
-  EXPECT_GT(music->GetComponent<engine::AudioSource>()->time(), 0.0f);
+  // The mixer's clock moves on the audio thread, which a loaded machine may not have run yet:
+  // frames go on until it does, for two seconds at most.
+  auto* source = music->GetComponent<engine::AudioSource>();
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (source->time() == 0.0f && std::chrono::steady_clock::now() < until) RunFrames(1);
+  EXPECT_GT(source->time(), 0.0f);
 }
 
 TEST_F(MenuSceneTest, SettingsPanelChangesAppliesAndSaves) {
