@@ -1,6 +1,7 @@
 // CPU time of one frame of the "InGame" scene on the headless context: input, physics, the
 // match's updates, the sprites and the interface drawn. The baseline that the lighting's cost
-// is measured against.
+// is measured against. Where the lighting inspector is built in, it is installed: closed
+// (/0) the frame must allocate nothing; open (/1) shows what drawing it costs.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -24,6 +25,9 @@
 #include "game/scenes/scenes.h"
 #include "game/services/analytics/analytics.h"
 #include "game/services/game_input.h"
+#if SHADEBALL_INSPECTOR
+#include "inspector/inspector.h"
+#endif
 
 namespace {
 
@@ -46,10 +50,17 @@ void InGameFrame(benchmark::State& state) {
   RegisterScenes();
   GlobalGameState::gGameMode = GameMode::MULTIPLAYER;
   LoadMatch();
+  const bool inspectorOpen = state.range(0) != 0;
+#if SHADEBALL_INSPECTOR
+  Inspector::Install();
+  Inspector::SetOpen(inspectorOpen);
+#else
+  if (inspectorOpen) return state.SkipWithError("built without the inspector");
+#endif
   for (int i = 0; i < 60; ++i) engine::PlayerLoop::RunFrame();  // textures and glyphs in place
   {
-    // Steady play allocates nothing: any allocation fails the benchmark.
-    bench::AllocationCheck check(state);
+    // Steady play allocates nothing (the inspector closed): any allocation fails the benchmark.
+    bench::AllocationCheck check(state, !inspectorOpen);
     for (auto _ : state) {
       // An ended match freezes; a new one keeps the frames measured those of live play.
       if (engine::Time::timeScale == 0) {
@@ -64,9 +75,12 @@ void InGameFrame(benchmark::State& state) {
       glFinish();
     }
   }
+#if SHADEBALL_INSPECTOR
+  Inspector::SetOpen(false);
+#endif
   engine::World::Clear();
   Analytics::Shutdown();
 }
-BENCHMARK(InGameFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(InGameFrame)->ArgName("inspector")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

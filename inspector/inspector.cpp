@@ -24,7 +24,8 @@
 namespace {
 
 constexpr int kOverlayOrder = 1000;  // above every other overlay
-constexpr float kThumbnail = 128;    // pixels
+constexpr float kThumbnail = 96;     // pixels
+constexpr float kListHeight = 132;   // pixels
 
 struct State {
   bool installed = false;
@@ -76,7 +77,7 @@ void SaveProfile() {
 }
 
 void ItemList() {
-  ImGui::BeginChild("items", {0, 150}, true);
+  ImGui::BeginChild("items", {0, kListHeight}, true);
   for (const SceneItem& item : S().items) {
     ImGui::PushID(item.component.get());
     if (ImGui::Selectable(ItemLabel(item).c_str(), item == S().selection)) S().selection = item;
@@ -85,19 +86,24 @@ void ItemList() {
   ImGui::EndChild();
 }
 
+// The buffer's thumbnail, with the light's figures beside it.
 void LightFigures(LightingSource2D& light) {
-  const LightStats::Reach reach = LightStats::Casters(light);
-  ImGui::Text("redraws in the last second: %d", S().stats.RedrawsLastSecond(light));
-  ImGui::Text("casters in reach: %d   culled: %d", reach.inReach, reach.culled);
-  LightingBuffer2D* buffer = light.buffer.get();
-  if (!buffer || !buffer->renderTexture) {
-    ImGui::TextUnformatted("no buffer (not in view)");
-    return;
+  if (LightingBuffer2D* buffer = light.buffer.get(); buffer && buffer->renderTexture) {
+    const auto texture = static_cast<std::intptr_t>(buffer->renderTexture->nativeTexture());
+    // Texture rows count from the bottom; ImGui's from the top.
+    ImGui::Image(reinterpret_cast<ImTextureID>(texture), {kThumbnail, kThumbnail}, {0, 1}, {1, 0});
+    ImGui::SameLine();
   }
-  ImGui::Text("buffer %d x %d", buffer->renderTexture->width(), buffer->renderTexture->height());
-  const auto texture = static_cast<std::intptr_t>(buffer->renderTexture->nativeTexture());
-  // Texture rows count from the bottom; ImGui's from the top.
-  ImGui::Image(reinterpret_cast<ImTextureID>(texture), {kThumbnail, kThumbnail}, {0, 1}, {1, 0});
+  const LightStats::Reach reach = LightStats::Casters(light);
+  ImGui::BeginGroup();
+  ImGui::Text("redraws in the last second: %d", S().stats.RedrawsLastSecond(light));
+  ImGui::Text("casters in reach: %d", reach.inReach);
+  ImGui::Text("culled: %d", reach.culled);
+  if (const LightingBuffer2D* buffer = light.buffer.get(); buffer && buffer->renderTexture)
+    ImGui::Text("buffer: %d x %d", buffer->renderTexture->width(), buffer->renderTexture->height());
+  else
+    ImGui::TextUnformatted("no buffer (not in view)");
+  ImGui::EndGroup();
 }
 
 void SelectedPanel() {
@@ -127,6 +133,7 @@ void Window() {
   ImGui::SetNextWindowSize({420, io.DisplaySize.y - 16}, ImGuiCond_FirstUseEver);
   // Opening does not take the keyboard from the game: a click into the window does.
   if (!ImGui::Begin("Lighting inspector (F10)", nullptr, ImGuiWindowFlags_NoFocusOnAppearing)) return ImGui::End();
+  ImGui::PushItemWidth(ImGui::GetWindowWidth() * 0.55f);  // room for the longest code names
   if (ImGui::Button("Save profile")) SaveProfile();
   if (!S().status.empty()) {
     ImGui::SameLine();
@@ -135,6 +142,7 @@ void Window() {
   if (ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen)) ItemList();
   if (ImGui::CollapsingHeader("Selected", ImGuiTreeNodeFlags_DefaultOpen)) SelectedPanel();
   if (ImGui::CollapsingHeader("Lighting profile")) ProfilePanel();
+  ImGui::PopItemWidth();
   ImGui::End();
 }
 
