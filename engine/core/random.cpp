@@ -1,5 +1,6 @@
 #include "engine/core/random.h"
 
+#include <cstdint>
 #include <random>
 
 namespace engine {
@@ -9,14 +10,31 @@ std::mt19937& Generator() {
   static std::mt19937 generator(std::random_device{}());
   return generator;
 }
+
+// A draw in [0, count): the 32-bit draw scaled by a 64-bit product, redrawn in the rare case
+// that would favour some values (Lemire's method). Written out, not left to the standard
+// library's distribution, so a seed plays the same with every library (the browser build's
+// too); it is the very sequence GCC's std::uniform_int_distribution gives for mt19937.
+std::uint32_t Below(std::uint32_t count) {
+  std::uint64_t product = std::uint64_t{Generator()()} * count;
+  std::uint32_t low = static_cast<std::uint32_t>(product);
+  if (low < count) {
+    const std::uint32_t threshold = (0u - count) % count;
+    while (low < threshold) {
+      product = std::uint64_t{Generator()()} * count;
+      low = static_cast<std::uint32_t>(product);
+    }
+  }
+  return static_cast<std::uint32_t>(product >> 32);
+}
 }  // namespace
 
 void Random::InitState(std::uint32_t seed) { Generator().seed(seed); }
 
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
-  std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
-  return d(Generator());
+  const std::uint32_t span = static_cast<std::uint32_t>(maxExclusive) - static_cast<std::uint32_t>(minInclusive);
+  return static_cast<int>(static_cast<std::uint32_t>(minInclusive) + Below(span));
 }
 
 float Random::value() {

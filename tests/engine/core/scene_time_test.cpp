@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,21 @@ TEST(RandomTest, SameSeedSameSequence) {
   Random::InitState(42);
   EXPECT_EQ(Random::Range(0, 1000000), a);
   EXPECT_EQ(Random::value(), b);
+}
+
+// A seed plays the same under every C++ library (the browser build's too): the integer draws
+// are the engine's own, and on this desktop the very ones GCC's distribution gives, so the
+// desktop's seeded runs are what they were.
+TEST(RandomTest, IntegerDrawsAreGccsUniformDistributionForEveryRange) {
+  struct Case { int min, maxExclusive; };
+  for (Case c : {Case{0, 2}, Case{0, 3}, Case{-5, 5}, Case{0, 1000000}, Case{-2147483647 - 1, 2147483647},
+                 Case{7, 8}, Case{0, 1 << 30}, Case{0, (1 << 30) + 12345}}) {
+    std::mt19937 reference(99);
+    std::uniform_int_distribution<int> distribution(c.min, c.maxExclusive - 1);
+    Random::InitState(99);
+    for (int i = 0; i < 500; ++i)
+      ASSERT_EQ(Random::Range(c.min, c.maxExclusive), distribution(reference)) << c.min << ".." << c.maxExclusive;
+  }
 }
 
 TEST(TransformTest, WorldAndLocalSpaces) {
