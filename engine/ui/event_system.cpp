@@ -27,11 +27,18 @@ bool Configured(const std::string& axis) {
   return std::any_of(config.begin(), config.end(), [&axis](const InputAxis& a) { return a.name == axis; });
 }
 
-// The input with the largest magnitude among the ways to move along one axis.
+// The input with the largest magnitude among the ways to move along one axis. The magnitude
+// kept beside the value: clang 19 for WebAssembly (-O2 and up) miscompiles the chain that
+// compares std::abs(v) with std::abs(best), and returns 0 for {-1, 0, 0}.
 float Strongest(std::initializer_list<float> values) {
-  float best = 0;
-  for (float v : values)
-    if (std::abs(v) > std::abs(best)) best = v;
+  float best = 0, magnitude = 0;
+  for (float v : values) {
+    const float m = std::abs(v);
+    if (m > magnitude) {
+      best = v;
+      magnitude = m;
+    }
+  }
   return best;
 }
 
