@@ -21,7 +21,8 @@ bool EveryLayerInDefaultOrder(const LightingSource2D& light) {
 }
 
 // Whether a caster whose shadow is not held (a mesh or a skinned mesh, drawn straight into the
-// batch) reaches the buffer on one of the light's layers.
+// batch) may reach the buffer on one of the light's layers. A mesh's bounding distance counts
+// as 1000 units, so every mesh caster within that of the light does.
 bool UnheldShadowInReach(LightingBuffer2D& buffer) {
   const LightingSource2D& light = *buffer.lightSource;
   for (const auto& layer : light.layerSetting) {
@@ -30,7 +31,7 @@ bool UnheldShadowInReach(LightingBuffer2D& buffer) {
     for (LightingCollider2D* collider : LightingCollider2D::GetList()) {
       const ColliderType type = collider->shape.colliderType;
       if ((type == ColliderType::Mesh || type == ColliderType::SkinnedMesh) &&
-          static_cast<int>(collider->lightingCollisionLayer) == id && collider->isVisibleForLight(buffer))
+          static_cast<int>(collider->lightingCollisionLayer) == id && collider->OverlapsBuffer(buffer))
         return true;
     }
   }

@@ -12,7 +12,6 @@
 #include "lighting/graphics/lighting2d_utility.h"
 #include "lighting/graphics/max2d_matrix.h"
 #include "lighting/manager/lighting_manager_2d.h"
-#include "lighting/settings/lighting2d.h"
 #include "lighting/source/lighting_source_2d.h"
 
 using Lighting2DUtility::Max2D;
