@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/sprite.h"
+#include "inspector/enum_names.h"
 #include "inspector/field_widgets.h"
 #include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/settings/lighting2d.h"
@@ -17,37 +18,12 @@
 
 namespace {
 
+using namespace enum_names;
 using fields::Edit;
 using fields::EditEnum;
 template <class E>
 using Names = fields::Names<E>;
 
-constexpr std::pair<const char*, LightingLayer> kLayers[] = {
-    {"Layer1", LightingLayer::Layer1}, {"Layer2", LightingLayer::Layer2}, {"Layer3", LightingLayer::Layer3},
-    {"Layer4", LightingLayer::Layer4}, {"Layer5", LightingLayer::Layer5}, {"Layer6", LightingLayer::Layer6}};
-constexpr std::pair<const char*, LightingLayerType> kLayerTypes[] = {{"Default", LightingLayerType::Default},
-                                                                     {"ShadowOnly", LightingLayerType::ShadowOnly},
-                                                                     {"MaskOnly", LightingLayerType::MaskOnly}};
-constexpr std::pair<const char*, LightingLayerOrder> kLayerOrders[] = {
-    {"Default", LightingLayerOrder::Default},
-    {"DistanceToLight", LightingLayerOrder::DistanceToLight},
-    {"YAxis", LightingLayerOrder::YAxis}};
-constexpr std::pair<const char*, LightingLayerEffect> kLayerEffects[] = {
-    {"Default", LightingLayerEffect::Default}, {"InvisibleBellow", LightingLayerEffect::InvisibleBellow}};
-constexpr std::pair<const char*, WhenInsideCollider> kInside[] = {{"DrawAbove", WhenInsideCollider::DrawAbove},
-                                                                  {"DrawInside", WhenInsideCollider::DrawInside}};
-constexpr std::pair<const char*, LightSprite> kLightSprites[] = {{"Default", LightSprite::Default},
-                                                                 {"Custom", LightSprite::Custom}};
-constexpr std::pair<const char*, LightingMaskMode> kMaskModes[] = {{"Visible", LightingMaskMode::Visible},
-                                                                   {"Invisible", LightingMaskMode::Invisible}};
-constexpr std::pair<const char*, ColliderType> kColliderTypes[] = {
-    {"None", ColliderType::None}, {"Collider", ColliderType::Collider},
-    {"SpriteCustomPhysicsShape", ColliderType::SpriteCustomPhysicsShape}, {"Mesh", ColliderType::Mesh},
-    {"SkinnedMesh", ColliderType::SkinnedMesh}};
-constexpr std::pair<const char*, MaskType> kMaskTypes[] = {
-    {"None", MaskType::None}, {"Sprite", MaskType::Sprite}, {"Collider", MaskType::Collider},
-    {"SpriteCustomPhysicsShape", MaskType::SpriteCustomPhysicsShape}, {"Mesh", MaskType::Mesh},
-    {"SkinnedMesh", MaskType::SkinnedMesh}};
 using MapCollider = LightingTilemapCollider2D::ColliderType;
 using MapMask = LightingTilemapCollider2D::MaskType;
 constexpr std::pair<const char*, MapCollider> kMapColliders[] = {
@@ -57,10 +33,7 @@ constexpr std::pair<const char*, MapMask> kMapMasks[] = {{"None", MapMask::None}
                                                          {"Tile", MapMask::Tile},
                                                          {"Sprite", MapMask::Sprite},
                                                          {"SpriteCustomPhysicsShape", MapMask::SpriteCustomPhysicsShape}};
-using SpriteType = LightingSpriteRenderer2D::Type;
 using SpriteMode = LightingSpriteRenderer2D::SpriteMode;
-constexpr std::pair<const char*, SpriteType> kSpriteTypes[] = {
-    {"Particle", SpriteType::Particle}, {"WhiteMask", SpriteType::WhiteMask}, {"BlackMask", SpriteType::BlackMask}};
 constexpr std::pair<const char*, SpriteMode> kSpriteModes[] = {{"Custom", SpriteMode::Custom},
                                                                {"SpriteRenderer", SpriteMode::SpriteRenderer}};
 const char* kMapTypes[] = {"TilemapRectangle", "TilemapIsometric", "TilemapHexagon", "SuperTilemapEditor"};

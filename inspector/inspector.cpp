@@ -17,6 +17,7 @@
 #include "inspector/imgui_input.h"
 #include "inspector/imgui_layer.h"
 #include "inspector/light_stats.h"
+#include "inspector/map_write_back.h"
 #include "lighting/buffer/lighting_buffer_2d.h"
 #include "lighting/settings/lighting2d_settings_profile.h"
 #include "lighting/source/lighting_source_2d.h"
@@ -35,6 +36,7 @@ struct State {
   std::vector<SceneItem> items;
   SceneItem selection;
   LightStats stats;
+  MapWriteBack mapEdits;
   std::string status;
 };
 State& S() {
@@ -76,6 +78,24 @@ void SaveProfile() {
   S().status = profile->Save(file) ? "Saved " + file.filename().string() : "Cannot write " + file.string();
 }
 
+void SaveMapEdits() {
+  std::string status;
+  for (const std::string& line : S().mapEdits.Save()) status += (status.empty() ? "" : "; ") + line;
+  S().status = status.empty() ? "Nothing edited to save into the map" : status;
+}
+
+// The save buttons, each noted by its label.
+void SaveButtons() {
+  if (ImGui::Button("Save profile")) SaveProfile();
+  fields::NoteRect("Save profile");
+  if (S().mapEdits.any()) {
+    ImGui::SameLine();
+    if (ImGui::Button("Save map lights")) SaveMapEdits();
+    fields::NoteRect("Save map lights");
+  }
+  if (!S().status.empty()) ImGui::TextWrapped("%s", S().status.c_str());
+}
+
 void ItemList() {
   ImGui::BeginChild("items", {0, kListHeight}, true);
   for (const SceneItem& item : S().items) {
@@ -114,6 +134,7 @@ void SelectedPanel() {
   }
   ImGui::TextUnformatted(ItemLabel(item).c_str());
   if (item.kind == SceneItem::Kind::Light) LightFigures(static_cast<LightingSource2D&>(*item.component.get()));
+  S().mapEdits.Remember(item);  // as it stands before any edit
   DrawComponentFields(item);
 }
 
@@ -134,11 +155,7 @@ void Window() {
   // Opening does not take the keyboard from the game: a click into the window does.
   if (!ImGui::Begin("Lighting inspector (F10)", nullptr, ImGuiWindowFlags_NoFocusOnAppearing)) return ImGui::End();
   ImGui::PushItemWidth(ImGui::GetWindowWidth() * 0.55f);  // room for the longest code names
-  if (ImGui::Button("Save profile")) SaveProfile();
-  if (!S().status.empty()) {
-    ImGui::SameLine();
-    ImGui::TextUnformatted(S().status.c_str());
-  }
+  SaveButtons();
   if (ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen)) ItemList();
   if (ImGui::CollapsingHeader("Selected", ImGuiTreeNodeFlags_DefaultOpen)) SelectedPanel();
   if (ImGui::CollapsingHeader("Lighting profile")) ProfilePanel();
