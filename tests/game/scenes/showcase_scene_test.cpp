@@ -16,6 +16,7 @@
 #include "engine/platform/graphics_device.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 #include "engine/tilemap/grid.h"
 #include "engine/tilemap/tilemap.h"
@@ -26,6 +27,7 @@
 #include "game/showcase/showcase_look.h"
 #include "game/showcase/showcase_map.h"
 #include "game/showcase/sun_through_window.h"
+#include "lighting/buffer/lighting_buffer_2d.h"
 #include "lighting/collider/lighting_collider_2d.h"
 #include "lighting/manager/lighting_manager_2d.h"
 #include "lighting/settings/lighting2d.h"
@@ -215,6 +217,44 @@ TEST_F(ShowcaseTest, BothOverlayKeysWorkInBothScenes) {
     press({KeyCode::F3});
     EXPECT_FALSE(manager->debug);
   }
+}
+
+// The dungeon's light buffers, over its tile maps and crates, drawn with the lighting's fast
+// paths and plainly, pass after pass: every buffer within 2 levels of its plain drawing in all
+// but a few pixels.
+TEST_F(ShowcaseTest, EveryLightBufferMatchesItsPlainDrawing) {
+  Load();
+  engine::Time::timeScale = 0;  // nothing moves between the two drawings
+  RunFrames(1);
+  auto redraw = [](bool plain) {
+    Lighting2D::plainLightBuffers = plain;
+    for (LightingSource2D* light : LightingSource2D::GetList()) light->movement.ForceUpdate();
+    RunFrames(1);
+    Lighting2D::plainLightBuffers = false;
+    std::vector<std::vector<int>> buffers;
+    for (LightingSource2D* light : LightingSource2D::GetList()) {
+      std::vector<int> levels;
+      if (light->buffer && light->buffer->renderTexture)
+        for (const engine::Color& c : light->buffer->renderTexture->ReadColors())
+          levels.push_back(static_cast<int>(std::lround(c.r * 255)));
+      buffers.push_back(std::move(levels));
+    }
+    return buffers;
+  };
+  const auto fast = redraw(false);
+  const auto plain = redraw(true);
+  ASSERT_EQ(fast.size(), plain.size());
+  int drawn = 0;
+  for (std::size_t i = 0; i < fast.size(); ++i) {
+    SCOPED_TRACE(LightingSource2D::GetList()[i]->gameObject()->name);
+    ASSERT_EQ(fast[i].size(), plain[i].size());
+    int beyond = 0;
+    for (std::size_t p = 0; p < fast[i].size(); ++p) beyond += std::abs(fast[i][p] - plain[i][p]) > 2;
+    EXPECT_LE(beyond, 8);
+    drawn += !fast[i].empty();
+  }
+  EXPECT_GE(drawn, 10) << "the lights in view hold buffers";
+  engine::Time::timeScale = 1;
 }
 
 TEST_F(ShowcaseTest, ItKeepsRunningWhenTheWindowLosesFocus) {
