@@ -27,6 +27,9 @@ class Component : public Object {
   // Whether this component takes part in the frame: its object is active in the
   // hierarchy and, for a behaviour, it is enabled.
   bool isLive() const { return live_; }
+  // Whether it has routines to resume (only a behaviour can); asked of every live component
+  // every frame, so a plain virtual call rather than a cast.
+  virtual bool HasCoroutines() const { return false; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -80,7 +83,7 @@ class Behaviour : public Component {
   void StopAllCoroutines();
   // Resumes the routines whose wait is over (called by the frame loop).
   void ResumeCoroutines(bool fixedPhase);
-  bool HasCoroutines() const { return !routines_.empty(); }
+  bool HasCoroutines() const override { return !routines_.empty(); }
 
  protected:
   bool EnabledSelf() const override { return enabled_; }

@@ -87,7 +87,7 @@ void World::CallPendingStarts() {
 
 void World::ResumeRoutines(bool fixedPhase) {
   World::ForEachLive([fixedPhase](Component* c) {
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && b->HasCoroutines()) b->ResumeCoroutines(fixedPhase);
+    if (c->HasCoroutines()) static_cast<Behaviour*>(c)->ResumeCoroutines(fixedPhase);
   });
 }
 

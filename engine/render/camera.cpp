@@ -130,7 +130,9 @@ void Camera::Render() {
     Matrix4x4 view = worldToCameraMatrix(), projection = projectionMatrix();
     static RenderQueue queue;
     queue.Begin(view, projection * view);
-    for (Renderer* r : Renderer::All())
+    // A camera that draws no layer (an off-screen pass drawing by hand) walks no renderer.
+    static const std::vector<Renderer*> none;
+    for (Renderer* r : cullingMask ? Renderer::All() : none)
       if (Sees(*r, view)) {
         r->MarkSeen(Graphics::renderFrameIndex());
         r->Submit(queue);

@@ -18,7 +18,13 @@ std::shared_ptr<Material> SpriteRenderer::DefaultMaterial() {
 
 Bounds SpriteRenderer::bounds() const {
   if (!sprite) return Bounds(transform()->position(), {});
-  return WorldBounds(sprite->bounds());
+  const unsigned long long version = transform()->version();
+  if (version != cachedVersion_ || sprite->GetInstanceID() != cachedSprite_) {
+    cachedBounds_ = WorldBounds(sprite->bounds());
+    cachedVersion_ = version;
+    cachedSprite_ = sprite->GetInstanceID();
+  }
+  return cachedBounds_;
 }
 
 void SpriteRenderer::Submit(RenderQueue& queue) {

@@ -25,6 +25,13 @@ class SpriteRenderer : public Renderer {
   void Submit(RenderQueue& queue) override;
   // The shared "Sprites/Default" material new sprite renderers start with.
   static std::shared_ptr<Material> DefaultMaterial();
+
+ private:
+  // The world bounds last computed, for the transform version and sprite they came from: every
+  // camera asks every renderer each frame, and most of them stand still.
+  mutable Bounds cachedBounds_;
+  mutable unsigned long long cachedVersion_ = ~0ull;
+  mutable int cachedSprite_ = 0;
 };
 
 }  // namespace engine

@@ -156,9 +156,9 @@ void LightingCollider2D::Update() { CheckMovement(); }
 void LightingCollider2D::LateUpdate() { CheckMovement(); }
 
 void LightingCollider2D::CheckMovement() {
-  LightingDebug::Timer timer;
   movement.Update(*this);
-  if (!movement.moved) return;
+  if (!movement.moved) return;  // the common case, kept cheap: no timer
+  LightingDebug::Timer timer;
   shape.ResetWorld();
   dayLightingShadow.reset();
   const float reach = shape.GetFrustumDistance(*transform());

@@ -17,27 +17,30 @@ void LightingColliderMovement::Reset() {
   movedPosition = {0, 0};
   movedScale = {0, 0};
   movedRotation = 0;
+  transformVersion = kNoVersion;
 }
 
 void LightingColliderMovement::Update(LightingCollider2D& collider) {
-  const engine::Transform& t = *collider.transform();
-  const engine::Vector3 position = t.position(), scale = t.lossyScale();
-  float rotation = t.eulerAngles().z;
-  if (rotation < 0) rotation += 360;
-
   moved = false;
-  const engine::Vector2 position2{position.x, position.y}, scale2{scale.x, scale.y};
-  if (Differs(position2, movedPosition)) {
-    movedPosition = position2;
-    moved = true;
-  }
-  if (Differs(scale2, movedScale)) {
-    movedScale = scale2;
-    moved = true;
-  }
-  if (rotation != movedRotation) {
-    movedRotation = rotation;
-    moved = true;
+  const engine::Transform& t = *collider.transform();
+  if (const unsigned long long version = t.version(); version != transformVersion) {
+    transformVersion = version;
+    const engine::Vector3 position = t.position(), scale = t.lossyScale();
+    float rotation = t.eulerAngles().z;
+    if (rotation < 0) rotation += 360;
+    const engine::Vector2 position2{position.x, position.y}, scale2{scale.x, scale.y};
+    if (Differs(position2, movedPosition)) {
+      movedPosition = position2;
+      moved = true;
+    }
+    if (Differs(scale2, movedScale)) {
+      movedScale = scale2;
+      moved = true;
+    }
+    if (rotation != movedRotation) {
+      movedRotation = rotation;
+      moved = true;
+    }
   }
 
   LightingColliderShape& shape = collider.shape;

@@ -11,6 +11,10 @@ struct LightingColliderMovement {
   float movedRotation = 0;              // degrees about z, non-negative
   bool flipX = false;
   bool flipY = false;
+  // The transform's version when the placement was last compared: while it stands, the
+  // placement is the same and is not computed again.
+  unsigned long long transformVersion = kNoVersion;
+  static constexpr unsigned long long kNoVersion = ~0ull;
 
   // Placements closer than this (squared) count as the same.
   static constexpr float kMinMoveSquared = 9.9999994e-11f;
