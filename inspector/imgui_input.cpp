@@ -55,6 +55,10 @@ bool ImGuiInput::Take(const InputEvent& e) {
       if (down) pressed_[e.id] = true;
       return down && (active_ || OverWindows(pointer_));
     }
+    case Type::MouseWheel:
+      if (!OverWindows(pointer_)) return false;
+      wheel_ += e.value;
+      return true;
     case Type::TouchDown:
       if (pointerFinger_ >= 0 || !OverWindows(e.position)) return false;
       pointerFinger_ = e.id;
@@ -114,6 +118,8 @@ void ImGuiInput::QueueCharacter(KeyCode key) {
 void ImGuiInput::NewFrame(ImGuiIO& io, float height) {
   for (const NamedKey& k : kNamedKeys) io.KeyMap[k.imgui] = static_cast<int>(k.key);
   io.MousePos = {pointer_.x, height - pointer_.y};
+  io.MouseWheel = wheel_;
+  wheel_ = 0;
   for (int b = 0; b < kButtons; ++b) {
     // A click shorter than a frame still shows as held for one frame.
     io.MouseDown[b] = held_[static_cast<std::size_t>(b)] || pressed_[static_cast<std::size_t>(b)];

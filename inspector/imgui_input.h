@@ -41,6 +41,7 @@ class ImGuiInput {
   engine::Vector2 pointer_{-1e6f, -1e6f};  // screen pixels, origin bottom left
   std::array<bool, kButtons> held_{}, pressed_{};  // pressed: went down since the last frame
   std::array<bool, kKeys> keys_{}, keysPressed_{};
+  float wheel_ = 0;  // steps since the last frame
   std::vector<unsigned> characters_;
   int pointerFinger_ = -1;  // the touch that stands for the left button
   std::array<bool, engine::kPadButtonCount> padButtons_{};  // of any pad

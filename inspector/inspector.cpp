@@ -158,7 +158,9 @@ void Window() {
   SaveButtons();
   if (ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen)) ItemList();
   if (ImGui::CollapsingHeader("Selected", ImGuiTreeNodeFlags_DefaultOpen)) SelectedPanel();
-  if (ImGui::CollapsingHeader("Lighting profile")) ProfilePanel();
+  const bool profileShown = ImGui::CollapsingHeader("Lighting profile");
+  fields::NoteRect("Lighting profile");
+  if (profileShown) ProfilePanel();
   ImGui::PopItemWidth();
   ImGui::End();
 }

@@ -33,6 +33,7 @@ struct State {
   std::array<bool, kKeyCount> held{}, down{}, up{};
   Vector2 mouse;
   std::array<bool, kMouseButtons> mouseHeld{}, mouseDown{}, mouseUp{};
+  float wheel = 0;  // this frame's steps
   std::vector<Touch> touches;
   std::vector<int> touchDevices;  // device id of each touch
   std::array<Pad, kMaxPads> pads;
@@ -181,6 +182,10 @@ void ApplyMouse(const InputEvent& e) {
     s.mouse = e.position;
     return;
   }
+  if (e.type == InputEvent::Type::MouseWheel) {
+    if (std::isfinite(e.value)) s.wheel += e.value;
+    return;
+  }
   if (e.id < 0 || e.id >= kMouseButtons) return;
   bool pressed = e.type == InputEvent::Type::MouseDown;
   if (s.mouseHeld[e.id] == pressed) return;
@@ -282,6 +287,7 @@ Vector3 Input::mousePosition() { return {S().mouse.x, S().mouse.y, 0}; }
 bool Input::GetMouseButton(int b) { return b >= 0 && b < kMouseButtons && S().mouseHeld[b]; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < kMouseButtons && S().mouseDown[b]; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kMouseButtons && S().mouseUp[b]; }
+float Input::mouseScrollDelta() { return S().wheel; }
 
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
 Touch Input::GetTouch(int index) {
@@ -319,6 +325,7 @@ void Input::BeginFrame() {
   s.up.fill(false);
   s.mouseDown.fill(false);
   s.mouseUp.fill(false);
+  s.wheel = 0;
   for (std::size_t i = s.touches.size(); i-- > 0;) {
     Touch& t = s.touches[i];
     if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
@@ -339,7 +346,8 @@ void Input::Apply(const InputEvent& e) {
     case T::KeyUp: return SetKey(e.key, false);
     case T::MouseMove:
     case T::MouseDown:
-    case T::MouseUp: return ApplyMouse(e);
+    case T::MouseUp:
+    case T::MouseWheel: return ApplyMouse(e);
     case T::TouchDown:
     case T::TouchMove:
     case T::TouchUp: return ApplyTouch(e);

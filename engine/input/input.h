@@ -47,6 +47,8 @@ class Input {
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
+  // Wheel steps turned this frame (up and away from the player positive).
+  static float mouseScrollDelta();
 
   // Most fingers down at once; a touch-down past them cancels the finger down longest.
   static constexpr int kMaxTouches = 16;

@@ -12,7 +12,7 @@ namespace engine {
 struct InputEvent {
   enum class Type {
     KeyDown, KeyUp,
-    MouseMove, MouseDown, MouseUp,
+    MouseMove, MouseDown, MouseUp, MouseWheel,
     TouchDown, TouchMove, TouchUp,
     PadConnect, PadDisconnect, PadButtonDown, PadButtonUp, PadAxis,
   };
@@ -21,7 +21,7 @@ struct InputEvent {
   int id = 0;                   // mouse button (0 left, 1 right, 2 middle), finger or pad id
   int index = 0;                // pad button or pad axis number
   Vector2 position;             // mouse and touch events
-  float value = 0;              // pad axis value in [−1, 1]
+  float value = 0;              // pad axis value in [−1, 1]; wheel steps (up is positive)
   std::string name;             // pad name
 
   bool operator==(const InputEvent&) const = default;

@@ -22,7 +22,8 @@ struct EventSyntax {
 constexpr EventSyntax kEvents[] = {
     {"key-down", Type::KeyDown, 1},        {"key-up", Type::KeyUp, 1},
     {"mouse-move", Type::MouseMove, 2},    {"mouse-down", Type::MouseDown, 1},
-    {"mouse-up", Type::MouseUp, 1},        {"touch-down", Type::TouchDown, 3},
+    {"mouse-up", Type::MouseUp, 1},        {"mouse-wheel", Type::MouseWheel, 1},
+    {"touch-down", Type::TouchDown, 3},
     {"touch-move", Type::TouchMove, 3},    {"touch-up", Type::TouchUp, 3},
     {"pad-connect", Type::PadConnect, -1}, {"pad-disconnect", Type::PadDisconnect, 1},
     {"pad-down", Type::PadButtonDown, 2},  {"pad-up", Type::PadButtonUp, 2},
@@ -79,6 +80,9 @@ std::string ReadValues(const EventSyntax& syntax, const Line& line, InputEvent& 
     }
     case Type::MouseMove:
       if (!number(w[2], e.position.x) || !number(w[3], e.position.y)) return "mouse-move needs two numbers";
+      return "";
+    case Type::MouseWheel:
+      if (!number(w[2], e.value)) return "mouse-wheel needs a number of steps";
       return "";
     case Type::MouseDown:
     case Type::MouseUp:

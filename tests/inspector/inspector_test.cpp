@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/resources.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/render/screen_buffer.h"
 #include "inspector/inspector.h"
+#include "lighting/settings/lighting2d_settings_profile.h"
 #include "lighting/source/light_fixture.h"
 
 namespace {
@@ -49,6 +54,14 @@ class InspectorTest : public light_test::LightTest {
     engine::InputScript::Use(std::move(*script));
     RunFrames(frames);
   }
+  // Held on `from`, dragged `by` pixels in ten steps, let go.
+  void Drag(Vector2 from, Vector2 by, int framesAfter = 2) {
+    std::vector<std::pair<int, std::string>> lines = {{0, "mouse-move " + At(from)}, {1, "mouse-down 0"}};
+    for (int i = 1; i <= 10; ++i) lines.push_back({1 + i, "mouse-move " + At(from + Vector2{by.x * i / 10, by.y * i / 10})});
+    lines.push_back({12, "mouse-up 0"});
+    Play(lines, 13 + framesAfter);
+  }
+  void Click(Vector2 at) { Play({{0, "mouse-move " + At(at)}, {1, "mouse-down 0"}, {2, "mouse-up 0"}}, 4); }
   static std::string At(Vector2 p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
   Vector2 Screen(Vector2 world) const {
     const engine::Vector3 s = camera_->WorldToScreenPoint({world.x, world.y, 0});
@@ -78,13 +91,8 @@ TEST_F(InspectorTest, AScriptOpensItClicksALightDragsItsSizeAndThePictureChanges
   ASSERT_GT(field->y, 0) << "within the window";
 
   // Held on the field and dragged 100 pixels right: 0.05 units a pixel.
-  const Vector2 grip = field->center();
-  std::vector<std::pair<int, std::string>> drag = {{0, "mouse-move " + At(grip)}, {1, "mouse-down 0"}};
-  for (int i = 1; i <= 10; ++i) drag.push_back({1 + i, "mouse-move " + At(grip + Vector2{10.0f * i, 0})});
-  drag.push_back({12, "mouse-up 0"});
-  drag.push_back({14, "key-down F10"});
-  drag.push_back({15, "key-up F10"});
-  Play(drag, 20);
+  Drag(field->center(), {100, 0});
+  Play({{0, "key-down F10"}, {1, "key-up F10"}}, 4);
 
   EXPECT_FALSE(Inspector::isOpen());
   EXPECT_GT(light_->lightSize, 5.5f);
@@ -123,6 +131,42 @@ TEST_F(InspectorTest, ClicksOnItsWindowAndKeysWhileItHasTheFocusNeverReachTheGam
     EXPECT_FALSE(engine::Input::GetKey(engine::KeyCode::W));
   }
   EXPECT_EQ(Inspector::selection().component.get(), light_) << "the world click picked the only item";
+}
+
+TEST_F(InspectorTest, TheProfilesFieldsReachTheLightingAtOnceAndSaveToItsFile) {
+  // A profile of its own, in an assets root of its own.
+  const auto root = std::filesystem::temp_directory_path() / ("shadeball_inspector_profile_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "Profiles");
+  std::filesystem::copy_file(std::filesystem::path(SHADEBALL_ASSETS_DIR) / "Profiles/Lighting Showcase.json",
+                             root / "Profiles/Lighting Showcase.json", std::filesystem::copy_options::overwrite_existing);
+  engine::Resources::SetRoot(root);
+  Lighting2D::profile = Lighting2DSettingsProfile::Load("Profiles/Lighting Showcase");
+  ASSERT_NE(Lighting2D::profile, nullptr);
+  Lighting2D::UpdateByProfile(Lighting2D::profile.get());
+  const float shipped = Lighting2D::profile->dayLightingSettings.sunDirection;
+
+  Play({{0, "key-down F10"}, {1, "key-up F10"}}, 3);
+  auto header = Inspector::FieldRect("Lighting profile");
+  ASSERT_TRUE(header);
+  Click(header->center());
+  Play({{0, "mouse-move 120 300"}, {1, "mouse-wheel -4"}}, 3);  // the window scrolled down
+  auto field = Inspector::FieldRect("sunDirection");
+  ASSERT_TRUE(field) << "the profile's fields are shown under its header";
+  ASSERT_GT(field->y, 0) << "within the window";
+  Drag(field->center(), {60, 0});  // 0.01 degrees a pixel
+  const float edited = Lighting2D::profile->dayLightingSettings.sunDirection;
+  EXPECT_GT(edited, shipped + 0.3f);
+  EXPECT_EQ(Lighting2D::dayLightingSettings.sunDirection, edited) << "the settings follow at once";
+
+  Play({{0, "mouse-move 120 300"}, {1, "mouse-wheel 10"}}, 3);  // back to the top
+  Click(Inspector::FieldRect("Save profile").value_or(engine::Rect{}).center());
+  EXPECT_EQ(Inspector::status(), "Saved Lighting Showcase.json");
+  auto saved = Lighting2DSettingsProfile::Load("Profiles/Lighting Showcase");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->dayLightingSettings.sunDirection, edited);
+  EXPECT_EQ(saved->ToJson(), Lighting2D::profile->ToJson());
+  engine::Resources::SetRoot(SHADEBALL_ASSETS_DIR);
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(InspectorTest, ClosedItBeginsNoFrameAndLeavesTheGameAllItsInput) {

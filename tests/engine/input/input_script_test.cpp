@@ -22,7 +22,7 @@ std::string Snapshot() {
            (Input::GetKeyUp(key) ? "^" : "") + " ";
   }
   Vector3 m = Input::mousePosition();
-  s += "mouse " + std::to_string(m.x) + "," + std::to_string(m.y);
+  s += "mouse " + std::to_string(m.x) + "," + std::to_string(m.y) + " wheel " + std::to_string(Input::mouseScrollDelta());
   for (int b = 0; b < 3; ++b)
     s += std::to_string(Input::GetMouseButton(b)) + std::to_string(Input::GetMouseButtonDown(b)) +
          std::to_string(Input::GetMouseButtonUp(b));
@@ -47,6 +47,14 @@ SDL_Event Motion(int x, int y) {
   e.motion.y = y;
   return e;
 }
+SDL_Event Wheel(int steps) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = steps;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  return e;
+}
+
 SDL_Event Button(Uint32 type, Uint8 button, int x, int y) {
   SDL_Event e{};
   e.type = type;
@@ -90,7 +98,7 @@ TEST_F(InputTest, ScriptGivesTheSameStateAsTheEquivalentSdlEvents) {
       {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50, 75), Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f)},
       {KeyEvent(SDL_KEYUP, SDLK_w), KeyEvent(SDL_KEYDOWN, SDLK_F5), Finger(SDL_FINGERMOTION, 7, 0.5f, 0.25f),
        Finger(SDL_FINGERDOWN, 8, 0.75f, 0.75f)},
-      {Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 60, 80), Finger(SDL_FINGERUP, 7, 0.5f, 0.25f),
+      {Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 60, 80), Wheel(-2), Wheel(-1), Finger(SDL_FINGERUP, 7, 0.5f, 0.25f),
        PadButton(SDL_CONTROLLERBUTTONDOWN, 5, SDL_CONTROLLER_BUTTON_START),
        PadAxis(5, SDL_CONTROLLER_AXIS_LEFTY, -32767), PadAxis(5, SDL_CONTROLLER_AXIS_RIGHTX, 16384)},
       {PadButton(SDL_CONTROLLERBUTTONUP, 5, SDL_CONTROLLER_BUTTON_START),
@@ -108,6 +116,8 @@ TEST_F(InputTest, ScriptGivesTheSameStateAsTheEquivalentSdlEvents) {
 3 touch-down 8 600 150
 4 mouse-move 120 440
 4 mouse-up 0
+4 mouse-wheel -2
+4 mouse-wheel -1
 4 touch-up 7 400 450
 4 pad-down 5 7
 4 pad-axis 5 1 1
@@ -215,6 +225,7 @@ TEST_F(InputTest, MalformedScriptLineNamesFileAndLine) {
                  Case{"1 mouse-move 10 ten", "mouse-move needs two numbers"},
                  Case{"1 mouse-move 10 nan", "mouse-move needs two numbers"},
                  Case{"1 mouse-down 3", "mouse button must be 0, 1 or 2"},
+                 Case{"1 mouse-wheel up", "mouse-wheel needs a number of steps"},
                  Case{"1 touch-down -1 0 0", "bad touch id '-1'"},
                  Case{"1 pad-connect", "pad-connect expects a pad id and a name"},
                  Case{"1 pad-down 0 20", "pad button must be 0 to 19"},
