@@ -190,12 +190,13 @@ TEST_F(InputTest, ReadmeExampleParsesWithItsComments) {
   std::string error;
   auto events = InputScript::Parse(example, "README.md", error);
   ASSERT_TRUE(events) << error;
-  ASSERT_EQ(events->size(), 9u);
+  ASSERT_EQ(events->size(), 10u);
   EXPECT_EQ((*events)[0].event.key, KeyCode::W);
-  const auto& connect = (*events)[5];
+  EXPECT_FLOAT_EQ((*events)[4].event.value, -1) << "the wheel's steps";
+  const auto& connect = (*events)[6];
   EXPECT_EQ(connect.event.type, InputEvent::Type::PadConnect);
   EXPECT_EQ(connect.event.name, "Wireless Controller");  // the trailing comment is not part of the name
-  EXPECT_FLOAT_EQ((*events)[7].event.value, -0.5f);
+  EXPECT_FLOAT_EQ((*events)[8].event.value, -0.5f);
 }
 
 TEST_F(InputTest, CommentsAndBlankLinesAroundEvents) {
