@@ -3,6 +3,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
+#include "engine/tilemap/tiled/tiled_build_budget.h"
 #include "engine/tilemap/tiled/tiled_tilemap_builder.h"
 #include "engine/tilemap/tilemap.h"
 #include "engine/tilemap/tilemap_collider2d.h"
@@ -79,7 +80,7 @@ TiledLoadResult ShowcaseMap::Read(const std::filesystem::path& file, const std::
   for (const TiledLayer& layer : result.map->layers) hasTiles = hasTiles || layer.kind == TiledLayer::Kind::Tiles;
   if (!hasTiles) {
     problem = "Tiled map " + file.string() + ": no tile layer to light";
-  } else {
+  } else if (problem = engine::tiled::TiledBuildBudget{}.Check(*result.map); problem.empty()) {
     // Every picture decodes and holds its tiles, so that a map that cannot be shown is refused
     // before play (the pictures are decoded again when it is built).
     engine::tiled::TiledTileAssets assets;

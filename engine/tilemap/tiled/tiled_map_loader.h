@@ -11,6 +11,7 @@ namespace engine::tiled {
 // Bounds on what a map may ask for; beyond them it is refused before the memory is taken.
 struct TiledLimits {
   size_t maxCells = 1u << 22;          // width × height of the map and of each tile layer
+  size_t maxTotalCells = 1u << 24;     // cells of all tile layers together (4 bytes each read)
   int maxTileSets = 64;
   int maxLayers = 256;                 // tile and object layers together, groups included
   int maxObjects = 1u << 16;           // every object and collision shape of the map

@@ -131,6 +131,12 @@ void TiledReadContext::CountObject(const fs::path& file) {
     Fail(file, "has more than " + std::to_string(limits_.maxObjects) + " objects");
 }
 
+void TiledReadContext::CountCells(const fs::path& file, size_t cells) {
+  cells_ += cells;
+  if (cells_ > limits_.maxTotalCells)
+    Fail(file, "has more than " + std::to_string(limits_.maxTotalCells) + " cells in its tile layers together");
+}
+
 void TiledReadContext::CountTileSet(const fs::path& file) {
   if (++tileSets_ > limits_.maxTileSets)
     Fail(file, "has more than " + std::to_string(limits_.maxTileSets) + " tile sets");
@@ -178,7 +184,7 @@ TiledLayerFrame EnterGroup(const fs::path& file, const TiledLayerFrame& frame, V
   return {frame.offset + ownOffset, frame.visible && visible, frame.opacity * opacity, frame.depth + 1};
 }
 
-void AddTileLayer(const TiledReadContext& ctx, const fs::path& file, TiledMap& map, TiledLayer layer,
+void AddTileLayer(TiledReadContext& ctx, const fs::path& file, TiledMap& map, TiledLayer layer,
                   const TiledRawData& data) {
   const std::string label = "layer '" + layer.name + "'";
   if (layer.width != map.width || layer.height != map.height)
@@ -186,6 +192,7 @@ void AddTileLayer(const TiledReadContext& ctx, const fs::path& file, TiledMap& m
                                      " cells, the map " + std::to_string(map.width) + " × " +
                                      std::to_string(map.height));
   const size_t expected = static_cast<size_t>(map.width) * static_cast<size_t>(map.height);
+  ctx.CountCells(file, expected);
   layer.gids = DecodeLayerData(ctx, file, layer.name, data, expected);
   map.layers.push_back(std::move(layer));
 }

@@ -63,6 +63,7 @@ class TiledReadContext {
   void CountLayer(const std::filesystem::path& file);
   void CountObject(const std::filesystem::path& file);
   void CountTileSet(const std::filesystem::path& file);
+  void CountCells(const std::filesystem::path& file, size_t cells);
   void CountProperty(const std::filesystem::path& file);
 
  private:
@@ -71,6 +72,7 @@ class TiledReadContext {
   int layers_ = 0;
   int objects_ = 0;
   int tileSets_ = 0;
+  size_t cells_ = 0;
   int properties_ = 0;
 };
 
@@ -92,7 +94,7 @@ TiledLayer BeginLayer(TiledReadContext& ctx, const std::filesystem::path& file,
 TiledLayerFrame EnterGroup(const std::filesystem::path& file, const TiledLayerFrame& frame,
                            Vector2 ownOffset, bool visible, float opacity);
 // Decodes a tile layer's data and appends the layer to the map.
-void AddTileLayer(const TiledReadContext& ctx, const std::filesystem::path& file, TiledMap& map,
+void AddTileLayer(TiledReadContext& ctx, const std::filesystem::path& file, TiledMap& map,
                   TiledLayer layer, const TiledRawData& data);
 // Makes an object's shape and appends it (to an object layer or a tile's collision group).
 void AddObject(TiledReadContext& ctx, const std::filesystem::path& file,
