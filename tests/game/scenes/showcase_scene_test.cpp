@@ -89,7 +89,8 @@ class ShowcaseTest : public GameTest {
   }
 
   // An isometric map of `width` × 4 cells of one plain tile, its picture beside it.
-  std::filesystem::path WriteIsometricMap(int width, const std::string& mapProperties = "") {
+  std::filesystem::path WriteIsometricMap(int width, const std::string& mapProperties = "",
+                                          const std::string& objects = "") {
     const std::vector<unsigned char> grey(64 * 32 * 4, 160);
     const auto picture = dataDir / "maps/plain.png";
     std::filesystem::create_directories(picture.parent_path());
@@ -105,7 +106,7 @@ class ShowcaseTest : public GameTest {
                         "columns=\"1\"><image source=\"plain.png\" width=\"64\" height=\"32\"/></tileset>\n"
                         " <layer id=\"1\" name=\"Ground\" width=\"" +
                         std::to_string(width) + "\" height=\"4\"><data encoding=\"csv\">" + cells +
-                        "</data></layer>\n</map>\n");
+                        "</data></layer>\n" + objects + "</map>\n");
     return file;
   }
 };
@@ -364,6 +365,22 @@ TEST_F(ShowcaseTest, TheMapNamesTheLightingProfile) {
     engine::SceneManager::LoadScene("Menu");
     RunFrames(1);
   }
+}
+
+// A polygon so thin that Box2D would weld it to a line (and abort) comes in with a reload: it is
+// a warning naming the object, and the map plays on.
+TEST_F(ShowcaseTest, AReloadedMapWithASliverPolygonPlaysOn) {
+  const auto file = WriteIsometricMap(6);
+  SetShowcaseMap(file);
+  LiveReload::Install();
+  Load();
+  engine::LogCapture log;
+  WriteIsometricMap(7, "", "<objectgroup id=\"2\"><object id=\"1\" name=\"Sliver\" x=\"8\" y=\"8\">"
+                           "<polygon points=\"0,0 0.1,0 0,640\"/></object></objectgroup>\n");
+  RunFrames(100);
+  ASSERT_TRUE(Map()->map());
+  EXPECT_EQ(Map()->map()->width, 7);
+  EXPECT_EQ(log.CountContaining("of 'Sliver' are degenerate"), 1);
 }
 
 }  // namespace
