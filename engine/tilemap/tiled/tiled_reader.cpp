@@ -254,10 +254,12 @@ void AddTileSet(const TiledReadContext& ctx, TiledMap& map, TiledTileSet set) {
 
 namespace {
 
-void CheckGid(const TiledMap& map, uint32_t raw, const std::string& where) {
+// `where` names the cell or object, made only for the failure (a layer has millions of cells).
+template <class Where>
+void CheckGid(const TiledMap& map, uint32_t raw, const Where& where) {
   const uint32_t gid = raw & kTiledGidMask;
   if (gid != 0 && map.TileSetFor(gid) == nullptr)
-    TiledReadContext::Fail(map.path, where + ": gid " + std::to_string(gid) + " lies in no tile set");
+    TiledReadContext::Fail(map.path, where() + ": gid " + std::to_string(gid) + " lies in no tile set");
 }
 
 }  // namespace
@@ -292,11 +294,13 @@ void FinishMap(TiledMap& map) {
       for (int y = 0; y < layer.height; ++y)
         for (int x = 0; x < layer.width; ++x)
           if ((layer.RawGid(x, y) & kTiledGidMask) != 0)
-            CheckGid(map, layer.RawGid(x, y),
-                     "layer '" + layer.name + "' cell (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+            CheckGid(map, layer.RawGid(x, y), [&] {
+              return "layer '" + layer.name + "' cell (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            });
     } else {
       for (const TiledShape& o : layer.objects)
-        if (o.gid != 0) CheckGid(map, o.gid, "object " + std::to_string(o.id) + " of layer '" + layer.name + "'");
+        if (o.gid != 0)
+          CheckGid(map, o.gid, [&] { return "object " + std::to_string(o.id) + " of layer '" + layer.name + "'"; });
     }
   }
 }
