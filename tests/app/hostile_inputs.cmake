@@ -49,7 +49,7 @@ function(run name expect what)
 endfunction()
 
 set(showcase --scene Showcase --data-dir "${OUT}/data" --map)
-run(sliver play "" ${showcase} "${OUT}/sliver/map.tmx")
+run(sliver play "of .Sliver. are degenerate" ${showcase} "${OUT}/sliver/map.tmx")
 run(filled refuse "filled/map.tmx: too large to build" ${showcase} "${OUT}/filled/map.tmx")
 run(checker refuse "checker/map.tmx: too large to build" ${showcase} "${OUT}/checker/map.tmx")
 run(crowded refuse "crowded/map.tmx: too large to build" ${showcase} "${OUT}/crowded/map.tmx")

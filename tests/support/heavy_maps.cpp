@@ -22,7 +22,7 @@ MapSpec Crowded(int rects, int cells) { return {cells, 1, [](int, int) { return 
 
 MapSpec Sliver() {
   return {4, 4, [](int x, int y) { return x == 0 || y == 0 ? kWall : kFloor; }, 0,
-          "<object id=\"1\" name=\"Sliver\" x=\"8\" y=\"8\"><polygon points=\"0,0 0.1,0 0,640\"/></object>"};
+          "<object id=\"1\" name=\"Sliver\" x=\"8\" y=\"8\"><polygon points=\"0,0 0.01,0 0,640\"/></object>"};
 }
 
 namespace {

@@ -29,7 +29,8 @@ MapSpec Checkerboard(int side);
 MapSpec Candles(int side);
 // A tile of `rects` collision rectangles on `cells` × 1 cells.
 MapSpec Crowded(int rects, int cells);
-// A small map with an object polygon so thin that Box2D welds it to a line.
+// A small map (8-pixel tiles, a unit each) with an object polygon so thin that Box2D welds it
+// to a line.
 MapSpec Sliver();
 
 // Writes NAME.tmx (layer data base64 over zlib) and its picture heavy.png into the folder and
