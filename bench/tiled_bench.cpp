@@ -1,8 +1,12 @@
 // Maps made in Tiled. TiledLoad: reading a 256 × 256 map (65 536 cells, two tile layers — a
 // floor and walls — and an object layer of 200 polygons) whose layer data is CSV (state.range(0) = 0), base64 over zlib
 // (1) or over zstd (2). TiledBuild: making the engine objects of that map once loaded (textures,
-// tiles, a Tilemap per layer, colliders), CPU only.
+// tiles, a Tilemap per layer, colliders), CPU only. TiledBuildHeavy: building a filled 512 × 512
+// wall layer (state.range(0) = 0; its outline one loop) and a 512 × 512 checkerboard of walls (1;
+// 131 072 loops, 524 288 edges) and stepping the physics once; "peak_MB" is the process's peak
+// resident memory, meaningful when one of them runs alone (--benchmark_filter=TiledBuildHeavy/0).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <zlib.h>
 #include <zstd.h>
@@ -12,10 +16,13 @@
 #include <string>
 
 #include "engine/core/debug.h"
+#include "engine/physics/physics2d.h"
 #include "engine/core/world.h"
 #include "engine/render/texture.h"
 #include "engine/tilemap/tiled/tiled_map_loader.h"
+#include "engine/tilemap/tiled/tiled_fixture.h"
 #include "engine/tilemap/tiled/tiled_tilemap_builder.h"
+#include "support/heavy_maps.h"
 
 namespace {
 
@@ -121,5 +128,30 @@ void TiledBuild(benchmark::State& state) {
   }
 }
 BENCHMARK(TiledBuild)->Unit(benchmark::kMillisecond);
+
+void TiledBuildHeavy(benchmark::State& state) {
+  engine::Debug::SetStderrEnabled(false);
+  tiled_test::TiledFolder folder;
+  const bool checker = state.range(0) == 1;
+  const auto file = heavy_maps::Write(folder.root(), "heavy", checker ? heavy_maps::Checkerboard(512) : heavy_maps::Filled(512));
+  const auto loaded = engine::tiled::TiledMapLoader::Load(file, folder.root());
+  if (!loaded.ok()) {
+    state.SkipWithError(loaded.error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    auto build = engine::tiled::TiledTilemapBuilder::Build(*loaded.map);
+    engine::Physics2D::Simulate(0.02f);  // the physics takes the colliders in
+    benchmark::DoNotOptimize(build);
+    state.PauseTiming();
+    engine::World::Clear();
+    state.ResumeTiming();
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.SetLabel(checker ? "512² checkerboard" : "512² filled");
+}
+BENCHMARK(TiledBuildHeavy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
