@@ -5,6 +5,8 @@
 // wall layer (state.range(0) = 0; its outline one loop) and a 512 × 512 checkerboard of walls (1;
 // 131 072 loops, 524 288 edges) and stepping the physics once; "peak_MB" is the process's peak
 // resident memory, meaningful when one of them runs alone (--benchmark_filter=TiledBuildHeavy/0).
+// MergeHeavyOutline: the merged collision outline alone of a filled 2048 × 2048 layer (0) and of
+// a 1024 × 1024 checkerboard (1), from the cells' squares.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -20,6 +22,7 @@
 #include "engine/core/world.h"
 #include "engine/render/texture.h"
 #include "engine/tilemap/tiled/tiled_map_loader.h"
+#include "engine/tilemap/outline_merge.h"
 #include "engine/tilemap/tiled/tiled_fixture.h"
 #include "engine/tilemap/tiled/tiled_tilemap_builder.h"
 #include "support/heavy_maps.h"
@@ -153,5 +156,26 @@ void TiledBuildHeavy(benchmark::State& state) {
   state.SetLabel(checker ? "512² checkerboard" : "512² filled");
 }
 BENCHMARK(TiledBuildHeavy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void MergeHeavyOutline(benchmark::State& state) {
+  const bool checker = state.range(0) == 1;
+  const int side = checker ? 1024 : 2048;
+  std::vector<std::vector<engine::Vector2>> squares;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      if (!checker || (x + y) % 2 == 1) {
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        squares.push_back({{fx, fy}, {fx + 1, fy}, {fx + 1, fy + 1}, {fx, fy + 1}});
+      }
+  size_t loops = 0;
+  for (auto _ : state) {
+    auto outline = engine::MergeOutlines(squares, 1.0f / 4096);
+    loops = outline.size();
+    benchmark::DoNotOptimize(outline);
+  }
+  state.counters["loops"] = static_cast<double>(loops);
+  state.SetLabel(checker ? "1024² checkerboard" : "2048² filled");
+}
+BENCHMARK(MergeHeavyOutline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
