@@ -20,7 +20,9 @@ web_build() {
   scripts/web-setup run bash -c "cmake --preset web >/dev/null && cmake --build --preset web -j $(nproc)"
 }
 
+# The page's tests compare a match with the desktop's own picture of it: both builds.
 web_test() {
+  build release
   web_build
   (cd web/tests && { [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund --loglevel=error; })
   node web/tests/run.mjs build/web

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/core/debug.h"
+#include "engine/platform/from_chars.h"
 
 namespace engine::tiled {
 
@@ -13,7 +14,7 @@ namespace {
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  const auto [end, ec] = platform::FromChars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
