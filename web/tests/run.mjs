@@ -192,6 +192,29 @@ for (const [width, height] of [[360, 640], [640, 360]]) {
   });
 }
 
+test('a hidden tab pauses the match', async (browser) => {
+  const { page, errors, context } = await open(browser, '?scene=InGame&mode=multi', { width: 320, height: 180 });
+  const still = async () => {
+    const a = await screenshot(page);
+    await frames(page, 20);
+    return meanDifference(a, await screenshot(page));
+  };
+  await frames(page, 60);
+  const playing = await still();
+  // What the browser does when the tab goes to the background.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await frames(page, 60);
+  const hidden = await still();
+  assert(playing > 0.2, `the match was not moving before (${playing.toFixed(2)})`);
+  assert(hidden < playing / 4, `the match went on in a hidden tab (${hidden.toFixed(2)} against ${playing.toFixed(2)})`);
+  assert(errors.length === 0, 'console errors: ' + errors.join(' | '));
+  await context.close();
+});
+
 test('a settings change survives a reload', async (browser) => {
   // Down twice to Settings, Return opens it, Return twice steps the language: System, English, French.
   const { page, context, errors } = await open(browser, '?frames=140&fixed-dt=0.02&input=replays/settings_language.txt');
