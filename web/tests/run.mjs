@@ -132,6 +132,13 @@ test('the page reaches the menu with no console error', async (browser) => {
     .catch(() => { throw new Error('the sound did not start after a click (it was ' + before + ')'); });
   await frames(page, 5);
   menuPicture = await screenshot(page);
+  // The canvas follows the window: a turn to portrait and back.
+  for (const [width, height] of [[360, 640], [640, 360]]) {
+    await page.setViewport({ width, height });
+    await frames(page, 10);
+    const size = await page.$eval('#canvas', (c) => [c.width, c.height]);
+    assert(size[0] === width && size[1] === height, `the canvas is ${size} in a ${width}x${height} window`);
+  }
   const lit = menuPicture.data.filter((v, i) => i % 4 !== 3 && v > 40).length;
   assert(lit > menuPicture.data.length / 8, 'the canvas is blank');
   await context.close();
@@ -268,8 +275,9 @@ const server = await serve();
 const base = `http://127.0.0.1:${server.address().port}`;
 const browser = await launch();
 let failed = 0;
-const only = process.env.SHADEBALL_WEB_ONLY || '';
-for (const { name, run } of tests.filter((t) => t.name.includes(only))) {
+const only = process.env.SHADEBALL_WEB_ONLY || '';  // a part of the names of the tests to run
+const chosen = tests.filter((t) => t.name.includes(only));
+for (const { name, run } of chosen) {
   const started = Date.now();
   try {
     await run(browser);
@@ -281,5 +289,5 @@ for (const { name, run } of tests.filter((t) => t.name.includes(only))) {
 }
 await browser.close();
 server.close();
-console.log(failed ? `web tests: ${failed} of ${tests.length} failed` : `web tests: all ${tests.length} passed`);
+console.log(failed ? `web tests: ${failed} of ${chosen.length} failed` : `web tests: all ${chosen.length} passed`);
 process.exit(failed ? 1 : 0);
