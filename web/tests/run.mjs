@@ -60,9 +60,15 @@ function launch() {
 
 // ---- helpers ---------------------------------------------------------------------------------
 // A fresh page (its own storage unless a context is given), its console errors collected.
-async function open(browser, query, { width = 640, height = 360, context, touch = false } = {}) {
+async function open(browser, query, { width = 640, height = 360, context, touch = false, languages } = {}) {
   const ctx = context || await browser.createBrowserContext();
   const page = await ctx.newPage();
+  if (languages) {
+    await page.evaluateOnNewDocument((languages) => {
+      Object.defineProperty(navigator, 'languages', { get: () => languages });
+      Object.defineProperty(navigator, 'language', { get: () => languages[0] });
+    }, languages);
+  }
   await page.setViewport({ width, height, hasTouch: touch });
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -198,6 +204,15 @@ for (const [width, height] of [[360, 640], [640, 360]]) {
     await context.close();
   });
 }
+
+test('the "System" language is the browser\'s', async (browser) => {
+  const { page, errors, context } = await open(browser, '', { width: 320, height: 180, languages: ['fr-FR', 'en'] });
+  await frames(page, 10);
+  const lines = await page.evaluate(() => shadeball.lines);
+  assert(lines.some((l) => l.includes('localizedText_fr')), 'not in French: ' + lines.join(' | '));
+  assert(errors.length === 0, 'console errors: ' + errors.join(' | '));
+  await context.close();
+});
 
 test('a hidden tab pauses the match', async (browser) => {
   const { page, errors, context } = await open(browser, '?scene=InGame&mode=multi', { width: 320, height: 180 });
