@@ -2,7 +2,8 @@
 // running sums make its cost independent of the radius. And the lighting frame on the headless
 // context at 1280 × 720 with 100 lit Particle sprites (a soft glow each), drawn one by one or
 // from the atlas, blurred or not, against the same frame without them. Frames are closed by
-// glFinish; once the blur and atlas caches are warm a frame allocates nothing.
+// glFinish; once the blur and atlas caches are warm a frame allocates nothing. And the blur
+// cache asked in turn for two blur sizes of one picture.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -21,6 +22,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
+#include "lighting/blur/blur_manager.h"
 #include "lighting/blur/linear_blur.h"
 #include "lighting/manager/lighting_manager_2d.h"
 #include "lighting/settings/lighting2d.h"
@@ -52,6 +54,20 @@ void Blur256x256Iterations3(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 512 * 512);
 }
 BENCHMARK(Blur256x256Iterations3)->ArgName("radius")->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+
+// Two lit sprites sharing a 128 × 128 picture with other blur sizes ask for their copies in
+// turn, as each does three times a frame: once both copies are made, a request is a lookup.
+void BlurRequestsOfTwoSettingsInTurn(benchmark::State& state) {
+  BlurManager::dictionary.clear();
+  const auto source = Disc(128);
+  int turn = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(BlurManager::RequestSprite(source, turn % 2 ? 4 : 8, 2));
+    ++turn;
+  }
+  BlurManager::dictionary.clear();
+}
+BENCHMARK(BlurRequestsOfTwoSettingsInTurn)->Unit(benchmark::kMicrosecond);
 
 bool BuildScene(benchmark::State& state, bool atlas) {
   if (!bench::StartHeadless(state, 1280, 720)) return false;
