@@ -54,8 +54,6 @@ void InGameFrame(benchmark::State& state) {
 #if SHADEBALL_INSPECTOR
   Inspector::Install();
   Inspector::SetOpen(inspectorOpen);
-#else
-  if (inspectorOpen) return state.SkipWithError("built without the inspector");
 #endif
   for (int i = 0; i < 60; ++i) engine::PlayerLoop::RunFrame();  // textures and glyphs in place
   {
@@ -81,6 +79,10 @@ void InGameFrame(benchmark::State& state) {
   engine::World::Clear();
   Analytics::Shutdown();
 }
+#if SHADEBALL_INSPECTOR
 BENCHMARK(InGameFrame)->ArgName("inspector")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+#else
+BENCHMARK(InGameFrame)->ArgName("inspector")->Arg(0)->Unit(benchmark::kMicrosecond);
+#endif
 
 }  // namespace
