@@ -52,10 +52,17 @@ bool FilterEvent(const engine::InputEvent& e) {
   return S().open && S().input.Take(e);
 }
 
+// "Light 3  Torch Light": the kind, the item's place among the scene's items of its kind (many
+// share a name), its object's name.
 std::string ItemLabel(const SceneItem& item) {
+  int number = 0;
+  for (const SceneItem& other : S().items) {
+    if (other.kind == item.kind) ++number;
+    if (other == item) break;
+  }
   engine::Behaviour* c = item.component.get();
   const std::string name = c && c->gameObject() ? c->gameObject()->name : std::string("?");
-  return std::string(KindName(item.kind)) + "  " + name;
+  return std::string(KindName(item.kind)) + " " + std::to_string(number) + "  " + name;
 }
 
 // A click on the world (not on a window) selects what lies nearest to it.
