@@ -42,9 +42,12 @@ void Renderer::OnDisable() {
 const std::vector<Renderer*>& Renderer::All() { return Registry(); }
 
 void Renderer::UpdateVisibility(int frame) {
-  // Callbacks may enable or disable renderers: walk a copy.
+  // Callbacks may enable or disable renderers: walk a copy, of those whose visibility changes
+  // only (few in a frame: a level's renderers mostly stay in view or out of it).
   static std::vector<Ref<Renderer>> walk;
-  walk.assign(Registry().begin(), Registry().end());
+  walk.clear();
+  for (Renderer* r : Registry())
+    if ((r->seenFrame_ == frame) != r->visible_) walk.emplace_back(r);
   for (const Ref<Renderer>& ref : walk) {
     Renderer* r = ref.get();
     if (!r) continue;
