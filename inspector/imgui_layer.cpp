@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/core/debug.h"
 #include "engine/core/resources.h"
 #include "engine/platform/graphics_device.h"
 #include "engine/render/render_texture.h"
@@ -15,6 +16,7 @@ namespace {
 
 struct Layer {
   ImGuiContext* context = nullptr;
+  bool failed = false;  // the renderer could not start: the inspector stays blank, said once
   unsigned generation = 0;  // the GL context the renderer's objects belong to
 };
 Layer& L() {
@@ -38,6 +40,7 @@ bool EnsureContext() {
     l.context = nullptr;
   }
   if (l.context) return true;
+  if (l.failed) return false;
   l.context = ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // nothing written beside the program
@@ -49,7 +52,12 @@ bool EnsureContext() {
   ImGui::StyleColorsDark();
   ImGui::GetStyle().WindowRounding = 4;
   l.generation = engine::GraphicsDevice::generation();
-  return ImGui_ImplOpenGL3_Init("#version 330 core");
+  if (ImGui_ImplOpenGL3_Init("#version 330 core")) return true;
+  engine::Debug::LogError("Inspector: Dear ImGui's OpenGL 3 renderer cannot start; the inspector shows nothing");
+  ImGui::DestroyContext(l.context);
+  l.context = nullptr;
+  l.failed = true;
+  return false;
 }
 
 }  // namespace
