@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # One entry point for players and developers:
 #   ./shadeball.sh play [game options]   set up, build the release preset and start the game
-#   ./shadeball.sh test                  set up, build and run every test (release, then asan)
+#   ./shadeball.sh test [preset...|web]  set up, build and run every test (release, asan, then web)
 #   ./shadeball.sh build [preset]        set up and build one preset (default release)
 #   ./shadeball.sh web [--port N]        set up the browser toolchain (once), build, serve on 127.0.0.1
 #   ./shadeball.sh web build             only build the page into build/web/
-#   ./shadeball.sh test web              build the page and run its tests in headless Chromium
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -38,20 +37,20 @@ case "$command" in
     ;;
   test)
     scripts/setup
-    if [ "${1:-}" = web ]; then
-      web_test
-      exit
-    fi
     presets=("$@")
-    [ ${#presets[@]} -gt 0 ] || presets=(release asan)
+    [ ${#presets[@]} -gt 0 ] || presets=(release asan web)
     for preset in "${presets[@]}"; do
+      if [ "$preset" = web ]; then
+        web_test
+        continue
+      fi
       build "$preset"
       ctest --preset "$preset" -j "$(nproc)"
     done
     ;;
   build)
     scripts/setup
-    build "${1:-release}"
+    if [ "${1:-}" = web ]; then web_build; else build "${1:-release}"; fi
     ;;
   web)
     port=8080

@@ -185,7 +185,8 @@ test('a seeded input-script match ends on the desktop\'s last frame', async (bro
 
 for (const [width, height] of [[360, 640], [640, 360]]) {
   test(`touch moves the paddle (${width}x${height})`, async (browser) => {
-    const { page, errors, context } = await open(browser, '?scene=InGame&mode=single', { width, height, touch: true });
+    // A fixed frame time: the match's clock follows the frames, however slow the machine.
+    const { page, errors, context } = await open(browser, '?scene=InGame&mode=single&fixed-dt=0.02', { width, height, touch: true });
     await frames(page, 20);
     const rows = [];
     for (const y of [0.3, 0.7]) {
