@@ -53,6 +53,12 @@ void ReadVolume(const nlohmann::json& object, SettingsData& data, std::string* p
 
 }  // namespace
 
+SettingsData SettingsData::FirstStart() {
+  SettingsData first;
+  first.vsync = false;
+  return first;
+}
+
 std::string SettingsData::ToJson() const {
   // A volume that cannot be written as a JSON number is saved as the default.
   float v = std::isfinite(volume) ? volume : SettingsData{}.volume;

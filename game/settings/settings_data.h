@@ -11,6 +11,11 @@ struct SettingsData {
   bool vsync = true;
   float volume = 0.75f;  // linear, 0 to 1
 
+  // The settings of a first start, when there is no file yet: the defaults with vertical sync
+  // on (stored `vsync` false: the stored switch is inverted on the renderer, and files on
+  // players' machines keep that meaning).
+  static SettingsData FirstStart();
+
   // One compact line: {"lang":-1,"fullscreen":true,"vsync":true,"volume":0.75}
   std::string ToJson() const;
   // None when the text is not a JSON object. Keys that are missing keep their defaults;

@@ -27,7 +27,10 @@ void SettingsManager::LoadData() {
   engine::Debug::Log("Load Data at " + persistentPath);
   data = SettingsData{};
   std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(persistentPath, ec))) return;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(persistentPath, ec))) {
+    data = SettingsData::FirstStart();  // no file yet: the game's first start on this machine
+    return;
+  }
   // A broken file is left as it is: the defaults serve this run, and the next save replaces it.
   std::string why;
   auto text = engine::ReadAllText(persistentPath, kMaxFileBytes, &why);

@@ -290,13 +290,14 @@ class SettingsPanelTest : public MenuSceneTest {
 TEST_F(SettingsPanelTest, VerticalSyncShowsTheRealState) {
   OpenPanel();
   SettingsData& data = SettingsManager::Instance()->data;
-  ASSERT_TRUE(data.vsync);
-  EXPECT_EQ(Label("VsyncButton"), "Vertical sync: Off");
+  ASSERT_FALSE(data.vsync) << "a first start syncs";
+  EXPECT_EQ(Label("VsyncButton"), "Vertical sync: On");
+  EXPECT_EQ(engine::QualitySettings::vSyncCount(), 1);
   struct Step {
     bool stored;
     const char* label;
     int count;
-  } steps[] = {{false, "Vertical sync: On", 1}, {true, "Vertical sync: Off", 0}};
+  } steps[] = {{true, "Vertical sync: Off", 0}, {false, "Vertical sync: On", 1}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.label);
     Click("VsyncButton");

@@ -25,15 +25,36 @@ class SettingsTest : public GameTest {
 
 const char* const kDefaultBytes = R"({"lang":-1,"fullscreen":true,"vsync":true,"volume":0.75})";
 
-TEST_F(SettingsTest, NoFileGivesDefaultsAndLeavesNoFile) {
+// A first start (no file) runs with vertical sync on, which the inverted stored switch writes as
+// false; everything else is the defaults.
+TEST_F(SettingsTest, NoFileGivesTheFirstStartSettingsAndLeavesNoFile) {
   LogCapture log;
   SettingsManager* manager = SettingsManager::Instance();
   EXPECT_EQ(manager->gameObject()->name, "SettingsManager");
   EXPECT_EQ(manager->persistentPath, dataDir.string() + "/settings.json");
-  EXPECT_EQ(manager->data, SettingsData{});
+  EXPECT_EQ(manager->data, (SettingsData{-1, true, false, 0.75f}));
+  EXPECT_EQ(VSyncCountFor(manager->data.vsync), 1);
   EXPECT_TRUE(log.Contains("Load Data at " + manager->persistentPath));
   EXPECT_EQ(log.Count(LogType::Warning), 0);
   EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+}
+
+// Files already on players' machines keep their meaning: stored true is no sync, and a file
+// without the key takes the stored default (no sync), not the first start's choice.
+TEST_F(SettingsTest, AStoredFileKeepsTheInvertedVerticalSyncSwitch) {
+  struct Case {
+    const char* file;
+    int count;
+  } cases[] = {{kDefaultBytes, 0},
+               {R"({"lang":-1,"fullscreen":false,"vsync":false,"volume":0.5})", 1},
+               {R"({"lang":-1,"fullscreen":false,"volume":0.5})", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteFile(SettingsFile(), c.file);
+    SettingsManager* manager = SettingsManager::Instance();
+    manager->LoadData();
+    EXPECT_EQ(VSyncCountFor(manager->data.vsync), c.count);
+  }
 }
 
 TEST_F(SettingsTest, PathUsesOneForwardSlashAfterAFolderEndingInASeparator) {
@@ -42,6 +63,7 @@ TEST_F(SettingsTest, PathUsesOneForwardSlashAfterAFolderEndingInASeparator) {
 }
 
 TEST_F(SettingsTest, DefaultsAreSavedAsOneCompactLineInKeyOrder) {
+  SettingsManager::Instance()->data = SettingsData{};
   ASSERT_TRUE(SettingsManager::Instance()->SaveData());
   EXPECT_EQ(ReadFile(SettingsFile()), kDefaultBytes);
   EXPECT_FALSE(std::filesystem::exists(dataDir / "settings.json.tmp"));
