@@ -1,6 +1,9 @@
 #include <SDL.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 
@@ -46,13 +49,38 @@ std::filesystem::path ExecutableDir(const char* argv0) {
   return std::filesystem::absolute(argv0).parent_path();
 }
 
-void Configure(const Options& o, const char* argv0) {
-  if (!o.logFile.empty() && !engine::Debug::OpenLogFile(o.logFile))
-    engine::Debug::LogWarning("cannot open log file " + o.logFile);
+// Why a folder cannot hold the player's files (made when missing), or "" when it can.
+std::string DataFolderProblem(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return "it cannot be made (" + error.message() + ")";
+  if (!std::filesystem::is_directory(folder, error)) return "it is not a folder";
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return std::string("it cannot be written (") + std::strerror(errno) + ")";
+  return "";
+}
+
+// The log file and the data folder asked for must be usable; false after one clear line.
+bool Configure(const Options& o, const char* argv0) {
+  engine::Debug::SetVerbose(o.verbose);
+  if (!o.logFile.empty() && !engine::Debug::OpenLogFile(o.logFile)) {
+    const int why = errno;
+    std::error_code error;
+    const auto folder = std::filesystem::absolute(o.logFile, error).parent_path();
+    std::fprintf(stderr, "shadeball: cannot open log file '%s' (%s)\n", o.logFile.c_str(),
+                 std::filesystem::is_directory(folder, error) ? std::strerror(why) : "its folder does not exist");
+    return false;
+  }
+  if (!o.dataDir.empty()) {
+    if (std::string problem = DataFolderProblem(o.dataDir); !problem.empty()) {
+      std::fprintf(stderr, "shadeball: cannot use data folder '%s': %s\n", o.dataDir.c_str(), problem.c_str());
+      return false;
+    }
+    engine::Application::SetPersistentDataPath(o.dataDir);
+  }
   engine::Resources::SetRoot(o.assetsDir.empty() ? ExecutableDir(argv0) / "assets" : std::filesystem::path(o.assetsDir));
-  if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
   if (o.seed) engine::Random::InitState(*o.seed);
   if (o.fixedDt > 0) engine::Time::UseFixedFrameTime(o.fixedDt);
+  return true;
 }
 
 // The assets root must hold at least the interface font and the English texts; without
@@ -111,8 +139,13 @@ bool StartScene(const Options& o) {
   RegisterScenes();
   if (o.mode) GlobalGameState::gGameMode = *o.mode;
   std::string name = !o.scene.empty() ? o.scene : engine::SceneManager::HasScene("Menu") ? "Menu" : "InGame";
+  std::string known;
+  for (const std::string& scene : engine::SceneManager::SceneNames()) {
+    if (SameName(scene, name)) name = scene;
+    known += (known.empty() ? "" : ", ") + scene;
+  }
   if (!engine::SceneManager::HasScene(name)) {
-    std::fprintf(stderr, "shadeball: unknown scene '%s'\n", name.c_str());
+    std::fprintf(stderr, "shadeball: unknown scene '%s' (the scenes: %s)\n", name.c_str(), known.c_str());
     if (!o.keepGoing || !engine::SceneManager::HasScene("Menu")) return false;
     name = "Menu";
   }
@@ -171,7 +204,7 @@ int main(int argc, char** argv) {
     std::fputs(UsageText(), stdout);
     return 0;
   }
-  Configure(*options, argv[0]);
+  if (!Configure(*options, argv[0])) return 2;
   if (!CheckAssets()) return 1;
   if (!ChooseLightingProfile(*options)) return 2;
   engine::Physics2D::Install();

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -27,7 +29,17 @@ bool ParseResolution(std::string_view text, int& w, int& h) {
          w <= 16384 && h <= 16384;
 }
 
+bool EndsWithPng(std::string_view name) {
+  return name.size() > 4 && SameName(name.substr(name.size() - 4), ".png");
+}
+
 }  // namespace
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
 
 const char* UsageText() {
   return "usage: shadeball [options]\n"
@@ -35,14 +47,15 @@ const char* UsageText() {
          "  --frames N           run N frames, then exit\n"
          "  --seed N             seed the random generator\n"
          "  --fixed-dt SECONDS   every frame lasts exactly SECONDS (reproducible runs)\n"
-         "  --log FILE           append log lines to FILE\n"
+         "  --log FILE           append log lines to FILE (debug lines included)\n"
+         "  --verbose            print the debug lines on stderr too\n"
          "  --assets DIR         assets folder (default: assets beside the program)\n"
          "  --data-dir DIR       folder for settings and analytics (default: the user's data folder)\n"
-         "  --scene NAME         start in scene NAME (Menu, InGame, Showcase)\n"
+         "  --scene NAME         start in scene NAME (Menu, InGame, Showcase; any case)\n"
          "  --mode single|multi  match against the computer or two players (default: none chosen)\n"
          "  --headless           render off-screen, without a window\n"
          "  --resolution WxH     size of the image in pixels (default 1280x720)\n"
-         "  --screenshot FILE    write the last frame as a PNG at exit\n"
+         "  --screenshot FILE    write the last frame as a PNG at exit (FILE ends in .png)\n"
          "  --input FILE         play the input script FILE (format in the README)\n"
          "  --map FILE           with --scene Showcase: light the Tiled map FILE (.tmx, .tmj, .json)\n"
          "  --watch              re-read the lighting profile and the showcase map when they change\n"
@@ -61,8 +74,9 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
+    // An empty value is refused too: an empty path would quietly mean "none" or "the default".
     auto value = [&]() -> const char* {
-      if (i + 1 >= argc) {
+      if (i + 1 >= argc || !*argv[i + 1]) {
         std::fprintf(stderr, "shadeball: %s needs a value (see --help)\n", argv[i]);
         return nullptr;
       }
@@ -118,6 +132,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       const char* v = value();
       if (!v) return std::nullopt;
       o.mapFile = v;
+    } else if (arg == "--verbose") {
+      o.verbose = true;
     } else if (arg == "--watch") {
       o.watch = true;
     } else if (arg == "--keep-going") {
@@ -131,18 +147,21 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     } else if (arg == "--lighting-profile") {
       const char* v = value();
       if (!v) return std::nullopt;
-      if (!*v) return bad(v);
       o.lightingProfile = v;
     } else if (arg == "--screenshot") {
       const char* v = value();
       if (!v) return std::nullopt;
+      if (!EndsWithPng(v)) {
+        std::fprintf(stderr, "shadeball: --screenshot writes a PNG picture: '%s' must end in .png\n", v);
+        return std::nullopt;
+      }
       o.screenshot = v;
     } else {
       std::fprintf(stderr, "shadeball: unknown option '%s' (see --help)\n", argv[i]);
       return std::nullopt;
     }
   }
-  if (!o.mapFile.empty() && o.scene != "Showcase") {
+  if (!o.mapFile.empty() && !SameName(o.scene, "Showcase")) {
     std::fprintf(stderr, "shadeball: --map %s needs --scene Showcase\n", o.mapFile.c_str());
     return std::nullopt;
   }

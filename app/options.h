@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/gameplay/global_game_state.h"
 
@@ -22,9 +23,13 @@ struct Options {
   std::string inputFile;           // an input script to play (see the README)
   std::string lightingProfile;     // a lighting profile under Profiles/ (default: "Lighting Default")
   std::string mapFile;             // a Tiled map for the Showcase scene instead of its own
-  bool watch = false;              // re-read the lighting profile and the map when they change
+  bool watch = false;
+  bool verbose = false;            // debug lines on stderr too              // re-read the lighting profile and the map when they change
   bool keepGoing = false;          // an unknown scene or profile: say so, start the menu / default instead
 };
+
+// Whether two names are the same letters, whatever their case (scene names, extensions).
+bool SameName(std::string_view a, std::string_view b);
 
 // Parses argv; on a bad option returns none after printing one clear line.
 std::optional<Options> ParseOptions(int argc, char** argv);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/object.h"
@@ -21,7 +22,18 @@ std::vector<Registered>& Sinks() {
 int nextSinkId = 1;
 int stderrMuted = 0;  // captures that silence stderr
 bool stderrEnabled = true;
+bool verbose = false;
 std::ofstream logFile;
+
+// Debug lines already printed: a line said again (a setting applied on every menu start) says
+// nothing new. Bounded, so a stream of distinct lines cannot grow it without end.
+bool PrintedBefore(const std::string& line) {
+  static std::unordered_set<std::string> printed;
+  constexpr std::size_t kMaxRemembered = 1024;
+  if (printed.count(line)) return true;
+  if (printed.size() < kMaxRemembered) printed.insert(line);
+  return false;
+}
 
 const char* Prefix(LogType type) {
   switch (type) {
@@ -39,6 +51,7 @@ std::string Format(LogType type, std::string_view message, const Object* context
 }
 }  // namespace
 
+void Debug::LogDebug(std::string_view message, const Object* context) { Write(LogType::Debug, message, context); }
 void Debug::Log(std::string_view message, const Object* context) { Write(LogType::Log, message, context); }
 void Debug::LogWarning(std::string_view message, const Object* context) {
   Write(LogType::Warning, message, context);
@@ -47,8 +60,10 @@ void Debug::LogError(std::string_view message, const Object* context) { Write(Lo
 
 void Debug::Write(LogType type, std::string_view message, const Object* context) {
   std::string line = Format(type, message, context);
-  if (stderrEnabled && stderrMuted == 0) std::fprintf(stderr, "%s\n", line.c_str());
-  if (logFile.is_open()) logFile << line << '\n' << std::flush;
+  const bool print = type != LogType::Debug || !PrintedBefore(line);
+  if (print && stderrEnabled && stderrMuted == 0 && (verbose || type != LogType::Debug))
+    std::fprintf(stderr, "%s\n", line.c_str());
+  if (print && logFile.is_open()) logFile << line << '\n' << std::flush;
   std::string text(message);
   // A sink may add or remove sinks; walk a copy.
   auto sinks = Sinks();
@@ -68,6 +83,7 @@ void Debug::RemoveSink(int id) {
 }
 
 void Debug::SetStderrEnabled(bool enabled) { stderrEnabled = enabled; }
+void Debug::SetVerbose(bool on) { verbose = on; }
 
 bool Debug::OpenLogFile(const std::string& path) {
   CloseLogFile();

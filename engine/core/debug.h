@@ -8,13 +8,17 @@ namespace engine {
 
 class Object;
 
-enum class LogType { Log, Warning, Error };
+// Debug: chatter that helps someone looking into a run (paths, counts), shown on stderr only
+// when asked for (SetVerbose), always written to the log file.
+enum class LogType { Debug, Log, Warning, Error };
 
 // The engine's logger. Failures are log lines and skipped work, never exceptions.
 class Debug {
  public:
   using Sink = std::function<void(LogType, const std::string& message, const Object* context)>;
 
+  // A line at debug level: each distinct one is printed once per run (sinks get every one).
+  static void LogDebug(std::string_view message, const Object* context = nullptr);
   static void Log(std::string_view message, const Object* context = nullptr);
   static void LogWarning(std::string_view message, const Object* context = nullptr);
   static void LogError(std::string_view message, const Object* context = nullptr);
@@ -22,6 +26,8 @@ class Debug {
   static int AddSink(Sink sink);
   static void RemoveSink(int id);
   static void SetStderrEnabled(bool enabled);
+  // Shows the debug-level lines on stderr too.
+  static void SetVerbose(bool verbose);
   // Appends every line to a file as well; false when it cannot be opened.
   static bool OpenLogFile(const std::string& path);
   static void CloseLogFile();

@@ -45,14 +45,15 @@ int OpenRegular(const std::filesystem::path& file, int flags, std::string* why) 
     const int error = errno;
     if (error == ENOENT) Say(why, "cannot be read (no such file)");
     else if (error == ELOOP) Say(why, "is a symbolic link and is not followed");
-    else if (error == ENXIO || error == EISDIR) Say(why, "is not a regular file");
+    else if (error == EISDIR) Say(why, "is a folder");
+    else if (error == ENXIO) Say(why, "is not a regular file");
     else Say(why, "cannot be opened " + Reason(error));
     return -1;
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    Say(why, "is not a regular file");
+    Say(why, S_ISDIR(info.st_mode) ? "is a folder" : "is not a regular file");
     return -1;
   }
   return fd;

@@ -24,6 +24,12 @@ void SceneManager::RegisterScene(const std::string& name, Builder builder) { S()
 
 bool SceneManager::HasScene(const std::string& name) { return S().builders.count(name) > 0; }
 
+std::vector<std::string> SceneManager::SceneNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, builder] : S().builders) names.push_back(name);
+  return names;
+}
+
 void SceneManager::LoadScene(const std::string& name) {
   if (!HasScene(name)) {
     Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered");

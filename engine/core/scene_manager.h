@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -10,6 +11,8 @@ class SceneManager {
   using Builder = std::function<void()>;
   static void RegisterScene(const std::string& name, Builder builder);
   static bool HasScene(const std::string& name);
+  // The names of the registered scenes, in alphabetical order.
+  static std::vector<std::string> SceneNames();
   // Takes effect at the end of the frame; an unknown name is an error line and changes nothing.
   static void LoadScene(const std::string& name);
   static const std::string& GetActiveSceneName();

@@ -134,7 +134,7 @@ void GraphicsDevice::NativeResolution(int& width, int& height, int& refreshRate)
 
 void GraphicsDevice::SetSwapInterval(int interval) {
   if (window_ && SDL_GL_SetSwapInterval(interval) != 0)
-    Debug::LogWarning(std::string("Graphics: swap interval not changed (") + SDL_GetError() + ")");
+    Debug::LogDebug(std::string("Graphics: swap interval not changed (") + SDL_GetError() + ")");
 }
 
 void GraphicsDevice::ReportErrors() {

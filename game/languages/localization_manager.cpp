@@ -75,7 +75,7 @@ void LocalizationManager::LoadLocalizedText(const std::string& fileName) { TryLo
 LocalizationManager::TableLoad LocalizationManager::TryLoadLocalizedText(const std::string& fileName) {
   localizedText.clear();
   std::string path = "Languages/" + fileName;
-  engine::Debug::Log(path);
+  engine::Debug::LogDebug(path);
   auto text = engine::Resources::LoadText(path);
   if (!text) {
     engine::Debug::LogError("Cannot find file!");
@@ -92,7 +92,7 @@ LocalizationManager::TableLoad LocalizationManager::TryLoadLocalizedText(const s
       engine::Debug::LogError("Language table " + path + " repeats the key \"" + item.key + "\"");
       return TableLoad::Broken;
     }
-  engine::Debug::Log("Data loaded, dictionary contains: " + std::to_string(localizedText.size()) + " entries");
+  engine::Debug::LogDebug("Data loaded, dictionary contains: " + std::to_string(localizedText.size()) + " entries");
   isReady = true;
   return TableLoad::Loaded;
 }

@@ -24,7 +24,7 @@ void SettingsManager::SetPaths() {
 }
 
 void SettingsManager::LoadData() {
-  engine::Debug::Log("Load Data at " + persistentPath);
+  engine::Debug::LogDebug("Load Data at " + persistentPath);
   data = SettingsData{};
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(persistentPath, ec))) {

@@ -118,6 +118,7 @@ std::string TiledReadContext::ReadFile(const fs::path& file) const {
   std::string why;
   auto text = ReadAllText(file, limits_.maxFileBytes, &why);
   if (!text) Fail(file, why);
+  if (text->find_first_not_of(" \t\r\n") == std::string::npos) Fail(file, "is empty");
   return std::move(*text);
 }
 

@@ -38,7 +38,7 @@ TEST_F(FileIoTest, OnlyRegularFilesAreReadWithinTheCap) {
     const char* why;
   };
   for (const Case& c : {Case{dir / "pipe", "is not a regular file"}, Case{dir / "zero", "is not a regular file"},
-                        Case{dir / "folder", "is not a regular file"},
+                        Case{dir / "folder", "is a folder"},
                         Case{dir / "none", "cannot be read (no such file)"},
                         Case{Write("big", std::string(101, 'x')), "is larger than 100 bytes"}}) {
     SCOPED_TRACE(c.file.string());

@@ -188,7 +188,12 @@ TEST_F(SettingsTest, AFileThatIsNotARegularFileGivesTheDefaults) {
   const std::filesystem::path fifo = dataDir / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   SettingsManager* manager = SettingsManager::Instance();
-  for (const std::filesystem::path& target : {fifo, std::filesystem::path("/dev/zero"), dataDir / "folder"}) {
+  struct Case {
+    std::filesystem::path target;
+    const char* why;
+  };
+  for (const auto& [target, why] : {Case{fifo, "is not a regular file"}, Case{"/dev/zero", "is not a regular file"},
+                                    Case{dataDir / "folder", "is a folder"}}) {
     SCOPED_TRACE(target.string());
     std::filesystem::create_directories(dataDir / "folder");
     std::filesystem::remove(SettingsFile());
@@ -197,7 +202,7 @@ TEST_F(SettingsTest, AFileThatIsNotARegularFileGivesTheDefaults) {
     manager->data.volume = 0.1f;
     manager->LoadData();
     EXPECT_FLOAT_EQ(manager->data.volume, 0.75f);
-    EXPECT_EQ(log.CountContaining("is not a regular file; using the default settings"), 1);
+    EXPECT_EQ(log.CountContaining(std::string(why) + "; using the default settings"), 1);
   }
 }
 
