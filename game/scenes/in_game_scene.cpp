@@ -24,6 +24,7 @@
 #include "game/scenes/in_game_canvases.h"
 #include "game/scenes/in_game_lights.h"
 #include "game/services/audio_manager.h"
+#include "game/services/daylight_lamps.h"
 #include "game/services/game_audio_mixer.h"
 #include "game/services/s_manager.h"
 #include "lighting/manager/lighting_manager_2d.h"
@@ -250,4 +251,5 @@ void BuildInGameScene() {
   GameObject* paddle2 = BuildPaddle(field, false, ball);
   BuildManager(cam, ball, paddle1, paddle2);
   BuildInGameLights(field, ball, paddle1, paddle2);
+  DimLampsForDaylight();
 }

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
 #include "engine/render/camera.h"
+#include "game/services/daylight_lamps.h"
 #include "game/services/live_reload.h"
 #include "game/showcase/crates.h"
 #include "game/showcase/pointer_pusher.h"
@@ -71,4 +72,5 @@ void BuildShowcaseScene() {
   if (map->map()) BuildCrates(GameObject::Create("Crates"), CrateSpots(*map->map(), kCrateCount));
   GameObject* pusher = GameObject::Create("Pointer Pusher");
   pusher->AddComponent<PointerPusher>()->cam = view->cam;
+  DimLampsForDaylight();
 }

@@ -89,6 +89,11 @@ void BuildCrates(engine::GameObject* parent, const std::vector<Vector2>& spots) 
     body->SetMass(2);
     body->SetDrag(4);
     body->SetAngularDrag(4);
-    go->AddComponent<LightingCollider2D>();
+    // Crates stand as tall as they are wide: the sun drags their outline one unit along its way,
+    // and each crate keeps itself out of its own day shadow.
+    auto* blocker = go->AddComponent<LightingCollider2D>();
+    blocker->dayHeight = true;
+    blocker->height = 1;
+    blocker->generateDayMask = true;
   }
 }

@@ -19,6 +19,9 @@
 #include "engine/ui/rect_transform.h"
 #include "lighting/manager/lighting_manager_2d.h"
 #include "lighting/settings/lighting2d.h"
+#include "lighting/settings/lighting2d_settings_profile.h"
+#include "lighting/buffer/lighting_main_buffer_2d.h"
+#include "engine/render/render_texture.h"
 #include "lighting/source/lighting_source_2d.h"
 
 namespace {
@@ -81,6 +84,47 @@ TEST_F(LitMatchTest, TheBallThePaddlesAndTheWallsBlockLightAndTheGoalsDoNot) {
 }
 
 // Player one stands still: its paddle's light is drawn again only while the ball passes near it.
+// Under the "Lighting Sun" profile the sun's shadows of the ball and of both paddles stand out in
+// the light map: a point inside each shadow gets far less light than the point as far away on
+// the sunny side, though each object's own light shines on both alike.
+TEST_F(LitMatchTest, UnderTheSunTheBallAndThePaddlesCastPlainShadows) {
+  auto sun = Lighting2DSettingsProfile::Load("Profiles/Lighting Sun");
+  ASSERT_TRUE(sun);
+  Lighting2D::profile = sun;
+  Lighting2D::UpdateByProfile(sun.get());
+  Lighting2D::lightingSourceSettings.fixedLightTextureSize = LightingSourceTextureSize::px128;
+  engine::GraphicsDevice::InitHeadless(640, 360);
+  engine::Screen::SetResolution(640, 360, false);
+  Load(GameMode::SINGLEPLAYER);
+  GlobalGameState::gInputMode = InputMode::KEYBOARD;  // nothing moves player one's paddle
+  ball()->transform()->SetPosition({0, 1, 0});
+  ball()->rb->SetVelocity({0, 0});
+  RunFrames(3);
+  engine::Camera* cam = engine::Camera::main();
+  auto& map = *LightingMainBuffer2D::Get(cam)->renderTexture;
+  const std::vector<engine::Color> colors = map.ReadColors();
+  // The light map's grey at a world point (it covers the camera's view).
+  auto grey = [&](engine::Vector2 p) {
+    const engine::Vector3 s = cam->WorldToViewportPoint({p.x, p.y, 0});
+    const int x = static_cast<int>(s.x * map.width()), y = static_cast<int>(s.y * map.height());
+    const engine::Color& c = colors[static_cast<std::size_t>(y) * map.width() + x];
+    return (c.r + c.g + c.b) / 3;
+  };
+  const float a = Lighting2D::dayLightingSettings.sunDirection * 0.017453292f;
+  const engine::Vector2 along{std::cos(a), std::sin(a)};
+  struct Case {
+    const char* what;
+    engine::Vector2 at;
+    float reach;  // how far along the sun's way the point lies from the object's centre
+  } cases[] = {{"ball", {0, 1}, 0.6f}, {"player one's paddle", {-8.2f, 0}, 0.55f}, {"the computer's paddle", {8.2f, 0}, 0.55f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float shade = grey({c.at.x + along.x * c.reach, c.at.y + along.y * c.reach});
+    const float sunny = grey({c.at.x - along.x * c.reach, c.at.y - along.y * c.reach});
+    EXPECT_LT(shade, sunny * 0.6f) << "shade " << shade << ", sunny " << sunny;
+  }
+}
+
 // The lighting counters' panel leaves the HUD's score rows and pause button uncovered.
 TEST_F(LitMatchTest, TheLightingOverlayHidesNoPartOfTheHud) {
   for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1024, 768}}) {

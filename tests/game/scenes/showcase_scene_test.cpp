@@ -130,7 +130,10 @@ TEST_F(ShowcaseTest, TheDungeonIsLitWhereItsTilesAsk) {
   for (int i = 1; i <= 6; ++i) {
     GameObject* crate = GameObject::Find("Crate " + std::to_string(i));
     ASSERT_NE(crate, nullptr) << i;
-    EXPECT_NE(crate->GetComponent<LightingCollider2D>(), nullptr);
+    auto* blocker = crate->GetComponent<LightingCollider2D>();
+    ASSERT_NE(blocker, nullptr);
+    EXPECT_TRUE(blocker->dayHeight && blocker->height >= 1) << "crates cast day shadows like the pillars";
+    EXPECT_TRUE(blocker->generateDayMask);
   }
   // The whole dungeon (21 × 12 cells) is in view.
   EXPECT_GE(Camera()->orthographicSize, 6.0f);
