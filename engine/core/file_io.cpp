@@ -59,9 +59,8 @@ int OpenRegular(const std::filesystem::path& file, int flags, std::string* why) 
   return fd;
 }
 
-}  // namespace
-
-std::optional<std::string> ReadAllText(const std::filesystem::path& file, std::size_t maxBytes, std::string* why) {
+// Reads at most `maxBytes`; a longer file is refused (`whole`) or cut there.
+std::optional<std::string> Read(const std::filesystem::path& file, std::size_t maxBytes, bool whole, std::string* why) {
   Descriptor d{OpenRegular(file, O_RDONLY, why)};
   if (d.fd < 0) return std::nullopt;
   struct stat info {};
@@ -71,21 +70,34 @@ std::optional<std::string> ReadAllText(const std::filesystem::path& file, std::s
   const std::size_t hint = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
   text.reserve(std::min(hint, maxBytes) + 1);
   char chunk[65536];
-  while (true) {
-    const ssize_t n = ::read(d.fd, chunk, sizeof chunk);
+  while (text.size() < maxBytes + (whole ? 1 : 0)) {
+    const std::size_t want = std::min(sizeof chunk, maxBytes + 1 - text.size());
+    const ssize_t n = ::read(d.fd, chunk, want);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       Say(why, "cannot be read " + Reason(errno));
       return std::nullopt;
     }
     if (n == 0) break;
-    if (text.size() + static_cast<std::size_t>(n) > maxBytes) {
-      Say(why, "is larger than " + std::to_string(maxBytes) + " bytes");
-      return std::nullopt;
-    }
     text.append(chunk, static_cast<std::size_t>(n));
   }
-  return text;
+  if (text.size() <= maxBytes) return text;
+  if (!whole) {
+    text.resize(maxBytes);
+    return text;
+  }
+  Say(why, "is larger than " + std::to_string(maxBytes) + " bytes");
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadAllText(const std::filesystem::path& file, std::size_t maxBytes, std::string* why) {
+  return Read(file, maxBytes, true, why);
+}
+
+std::optional<std::string> ReadFileStart(const std::filesystem::path& file, std::size_t maxBytes, std::string* why) {
+  return Read(file, maxBytes, false, why);
 }
 
 bool IsSymbolicLink(const std::filesystem::path& file) {

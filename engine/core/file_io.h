@@ -19,6 +19,11 @@ inline constexpr std::size_t kMaxReadBytes = std::size_t{64} << 20;
 std::optional<std::string> ReadAllText(const std::filesystem::path& file, std::size_t maxBytes = kMaxReadBytes,
                                        std::string* why = nullptr);
 
+// The first `maxBytes` of a regular file (all of a shorter one), opened the same way: for a
+// picture's header.
+std::optional<std::string> ReadFileStart(const std::filesystem::path& file, std::size_t maxBytes,
+                                         std::string* why = nullptr);
+
 // Saves beside the target and renames over it, so the old file survives a failed write. The
 // temporary file is created new and exclusive (O_EXCL, never through a link) in the target's
 // folder. A target that is a symbolic link is not written through: the link itself is

@@ -256,6 +256,19 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& file) {
   return LoadFromBytes(*bytes, file);
 }
 
+bool Texture2D::ReadPictureSize(const std::filesystem::path& file, int& width, int& height, std::string* why) {
+  // Enough for any header stb reads, markers and metadata before a JPEG's frame included.
+  constexpr std::size_t kHeaderBytes = std::size_t{1} << 20;
+  auto start = ReadFileStart(file, kHeaderBytes, why);
+  if (!start) return false;
+  int channels = 0;
+  const auto* bytes = reinterpret_cast<const stbi_uc*>(start->data());
+  if (!start->empty() && stbi_info_from_memory(bytes, static_cast<int>(start->size()), &width, &height, &channels))
+    return true;
+  if (why) *why = "is not a picture that can be read";
+  return false;
+}
+
 std::shared_ptr<Texture2D> Texture2D::LoadFromBytes(std::string_view bytes, const std::string& name, std::string* why) {
   auto texture = std::make_shared<Texture2D>(1, 1);
   std::string reason;

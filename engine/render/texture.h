@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,6 +101,9 @@ class Texture2D : public Texture {
   bool SavePNG(const std::string& file) const;
   // Loads a picture file; none with an error line.
   static std::shared_ptr<Texture2D> LoadFromFile(const std::string& file);
+  // The width and height a picture file's header states, from its first bytes, without decoding
+  // it; false (`why` set) for a file that is no regular file or no picture stb reads.
+  static bool ReadPictureSize(const std::filesystem::path& file, int& width, int& height, std::string* why = nullptr);
   // The same for a picture whose file was read already (`name` for the error line). With `why`
   // nothing is logged: it says what is wrong, in words that follow the file's name.
   static std::shared_ptr<Texture2D> LoadFromBytes(std::string_view bytes, const std::string& name,

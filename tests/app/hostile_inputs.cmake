@@ -61,6 +61,7 @@ run(truncated refuse "truncated/heavy.png of tile set 'heavy' is not a picture" 
 set(match --scene InGame --mode single)
 run(input-zero fail "" ${match} --data-dir "${OUT}/data" --input /dev/zero)
 run(input-fifo fail "" ${match} --data-dir "${OUT}/data" --input "${OUT}/input-fifo")
+run(input-folder fail "" ${match} --data-dir "${OUT}/data" --input "${OUT}/data-link")
 run(touches play "" ${match} --data-dir "${OUT}/data" --input "${OUT}/touches.txt")
 run(settings-zero play "" ${match} --data-dir "${OUT}/data-zero")
 run(settings-fifo play "" ${match} --data-dir "${OUT}/data-fifo")

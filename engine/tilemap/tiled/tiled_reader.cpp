@@ -1,10 +1,5 @@
 #include "engine/tilemap/tiled/tiled_reader.h"
 
-#include <fcntl.h>
-#include <stb_image.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
@@ -13,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/file_io.h"
+#include "engine/render/texture.h"
 
 namespace engine::tiled {
 
@@ -69,23 +65,6 @@ std::vector<Vector2> LocalOutline(const TiledRawObject& raw) {
 }
 
 bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
-// The width and height a picture file's header states, without decoding it; false when it is no
-// regular file or no picture the engine reads.
-bool PictureHeaderSize(const fs::path& file, int& width, int& height) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  FILE* f = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::fdopen(fd, "rb") : nullptr;
-  if (f == nullptr) {
-    ::close(fd);
-    return false;
-  }
-  int channels = 0;
-  const bool ok = stbi_info_from_file(f, &width, &height, &channels) != 0;
-  std::fclose(f);
-  return ok;
-}
 
 }  // namespace
 
@@ -221,7 +200,7 @@ void FinishTileSet(const TiledReadContext& ctx, TiledTileSet& set) {
   if (set.columns < 0 || set.tileCount < 0) fail("has a negative column or tile count");
   // Older editors wrote neither the picture's size nor the counts: the picture's header tells.
   if ((set.columns == 0 || set.tileCount == 0) && (set.imageWidth == 0 || set.imageHeight == 0)) {
-    if (!PictureHeaderSize(set.image, set.imageWidth, set.imageHeight))
+    if (!Texture2D::ReadPictureSize(set.image, set.imageWidth, set.imageHeight))
       fail("gives no size for its image " + set.image.string() + ", whose header cannot be read");
     if (set.imageWidth <= 0 || set.imageHeight <= 0 || set.imageWidth > kMaxImageSide || set.imageHeight > kMaxImageSide)
       fail("has an image " + set.image.string() + " of a size out of range (" + std::to_string(set.imageWidth) +

@@ -48,6 +48,12 @@ TEST_F(FileIoTest, OnlyRegularFilesAreReadWithinTheCap) {
   }
   EXPECT_EQ(ReadAllText(Write("fits", std::string(100, 'y')), 100), std::string(100, 'y'));
   EXPECT_EQ(ReadAllText(Write("empty", "")), "");
+  // The start of a file (a picture's header) is read the same way, whatever follows it.
+  EXPECT_EQ(ReadFileStart(dir / "big", 10), std::string(10, 'x'));
+  EXPECT_EQ(ReadFileStart(dir / "fits", 1000), std::string(100, 'y'));
+  std::string why;
+  EXPECT_FALSE(ReadFileStart(dir / "pipe", 10, &why));
+  EXPECT_EQ(why, "is not a regular file");
 }
 
 // /proc files report a size of 0 and still hold text: the size is a hint, not the bound.
