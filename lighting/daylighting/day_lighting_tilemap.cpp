@@ -133,8 +133,12 @@ void DayLightingTilemap::ForEachTileInView(LightingTilemapCollider2D& map, engin
     // Cells whose [origin + i size + lo, origin + i size + hi] meets [-viewHalf, viewHalf].
     double first = (-viewHalf - hi - origin) / size, last = (viewHalf - lo - origin) / size;
     if (size < 0) std::swap(first, last);
-    const auto from = static_cast<std::int64_t>(std::max(0.0, std::floor(first)));
-    const auto to = static_cast<std::int64_t>(std::min(static_cast<double>(count - 1), std::ceil(last)));
+    // A map far out of view (or at no place: NaN) has none; the bounds are clamped to the map
+    // before they become integers.
+    if (!(first <= last)) return std::pair<std::int64_t, std::int64_t>{0, -1};
+    const double n = static_cast<double>(count);
+    const auto from = static_cast<std::int64_t>(std::clamp(std::floor(first), 0.0, n));
+    const auto to = static_cast<std::int64_t>(std::clamp(std::ceil(last), -1.0, n - 1));
     return std::pair{from, to};
   };
   const auto [x0, x1] = range(view->x, minX - margin, maxX + margin, base.x, cell.x, map.map->width());

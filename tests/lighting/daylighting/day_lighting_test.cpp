@@ -317,6 +317,21 @@ TEST_F(DayTilemapTest, TilesWhoseShadowCannotReachTheViewAreLeftOut) {
   EXPECT_EQ(v.size(), 24 + 9 * shadow.pairs.size());  // only the tile at the centre
 }
 
+// A map whose cells lie past any integer range of the view, or at no place at all, casts
+// nothing there.
+TEST_F(DayTilemapTest, AMapFarOutOfViewOrAtNoPlaceCastsNothing) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  // The first failure stops the table: a bound past the integers could walk for ever.
+  for (Vector3 at : {Vector3{nan, 0, 0}, Vector3{1e15f, 0, 0}, Vector3{0, 1e15f, 0}, Vector3{-1e15f, 0, 0}}) {
+    SCOPED_TRACE(at.x);
+    LightingTilemapCollider2D* map = Map(LightingTilemapCollider2D::MapType::TilemapRectangle, at);
+    Tiles(*map, {{0, 0}, {3, 3}});
+    map->cellSize = {1e-5f, 1e-5f};
+    ASSERT_TRUE(DrawDay().empty());
+    engine::Object::DestroyImmediate(map->gameObject());
+  }
+}
+
 // The cell array starts at the map's lowest cell: array cell (0, 0) of a map whose bounds begin
 // at (-2, 1) casts from cell (-2, 1).
 TEST_F(DayTilemapTest, TheArrayIsPlacedAtTheBoundsOfTheMap) {
