@@ -128,7 +128,11 @@ bool WriteAllTextAtomic(const std::filesystem::path& file, std::string_view text
     Say(why, "cannot be written " + Reason(errno));
     return false;
   }
-  bool ok = WriteAll(d.fd, text);
+  // The new file keeps the permissions of the one it replaces, and is on the disk before it
+  // takes the old one's name.
+  struct stat old {};
+  bool ok = (link || ::stat(file.c_str(), &old) != 0 || ::fchmod(d.fd, old.st_mode & 07777) == 0) &&
+            WriteAll(d.fd, text) && ::fsync(d.fd) == 0;
   ok = ::close(d.fd) == 0 && ok;
   d.fd = -1;
   // rename replaces a link by the file instead of writing where it points.

@@ -24,7 +24,8 @@ std::optional<std::string> ReadAllText(const std::filesystem::path& file, std::s
 std::optional<std::string> ReadFileStart(const std::filesystem::path& file, std::size_t maxBytes,
                                          std::string* why = nullptr);
 
-// Saves beside the target and renames over it, so the old file survives a failed write. The
+// Saves beside the target and renames over it, so the old file survives a failed write; the new
+// file keeps the permissions of the one it replaces and is synced before the rename. The
 // temporary file is created new and exclusive (O_EXCL, never through a link) in the target's
 // folder. A target that is a symbolic link is not written through: the link itself is
 // replaced by a fresh file, and `why` says so (the save still succeeds). A save is kept for

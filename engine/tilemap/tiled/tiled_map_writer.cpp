@@ -1,23 +1,18 @@
 #include "engine/tilemap/tiled/tiled_map_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/core/file_io.h"
 #include "engine/tilemap/tiled/tiled_reader.h"
 
 namespace engine::tiled {
@@ -58,66 +53,6 @@ void CheckValue(const TiledPropertyEdit& edit) {
 
 std::string MissingObject(int id) { return "holds no object " + std::to_string(id) + " to edit"; }
 std::string TwiceObject(int id) { return "holds object " + std::to_string(id) + " more than once; it is not edited"; }
-
-// ---- The file itself ----
-
-// The whole map file; refused when it is a link, no regular file, or beyond the cap.
-std::string ReadMap(const fs::path& file, size_t cap) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0)
-    throw EditError{errno == ELOOP ? "is a symbolic link; only a regular file is written"
-                                   : "cannot be read (" + std::string(std::strerror(errno)) + ")"};
-  struct stat st {};
-  std::string text;
-  std::string problem;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    problem = "is no regular file; it is not written";
-  } else if (static_cast<uint64_t>(st.st_size) > cap) {
-    problem = "is " + std::to_string(st.st_size) + " bytes, more than the cap of " + std::to_string(cap);
-  } else {
-    text.resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    if (done != text.size()) problem = "cannot be read";
-  }
-  ::close(fd);
-  if (!problem.empty()) throw EditError{problem};
-  return text;
-}
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-// Puts the text in place of the file: a temporary file of a new name beside it, then one rename.
-void ReplaceMap(const fs::path& file, const std::string& text) {
-  struct stat st {};
-  if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-    throw EditError{"is no longer a regular file; it is not written"};
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temporary.data());  // created here, exclusively, mode 0600
-  if (fd < 0) throw EditError{"cannot be written (no temporary file beside it: " + std::string(std::strerror(errno)) + ")"};
-  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-  bool ok = ::fchmod(fd, st.st_mode & 07777) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-  const int error = errno;
-  ok = ::close(fd) == 0 && ok;
-  if (ok && ::rename(temporary.c_str(), file.c_str()) == 0) return;
-  const std::string why = std::strerror(ok ? errno : error);
-  ::unlink(temporary.c_str());
-  throw EditError{"cannot be written (" + why + ")"};
-}
 
 // ---- TMX ----
 
@@ -466,9 +401,13 @@ TiledWriteResult TiledMapWriter::Write(const fs::path& file, const std::vector<T
                                        const TiledLimits& limits) {
   TiledWriteResult result;
   try {
-    const std::string text = ReadMap(file, limits.maxFileBytes);
-    const std::string edited = LooksLikeXml(text) ? EditXml(text, edits) : EditJson(text, edits);
-    if (edited != text) ReplaceMap(file, edited);
+    // A link is not replaced by a file of its own: the map it names would go on unedited.
+    if (IsSymbolicLink(file)) throw EditError{"is a symbolic link; only a regular file is written"};
+    std::string why;
+    const std::optional<std::string> text = ReadAllText(file, limits.maxFileBytes, &why);
+    if (!text) throw EditError{why};
+    const std::string edited = LooksLikeXml(*text) ? EditXml(*text, edits) : EditJson(*text, edits);
+    if (edited != *text && !WriteAllTextAtomic(file, edited, &why)) throw EditError{why};
   } catch (const EditError& e) {
     result.error = "Tiled map " + file.string() + ": " + e.reason;
   } catch (const std::bad_alloc&) {

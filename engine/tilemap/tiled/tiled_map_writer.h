@@ -20,10 +20,11 @@
 // The file is changed only through its document tree: the XML is read with its comments,
 // declaration and white space and written back as read, apart from the edited <properties>;
 // the JSON keeps its members' order. Layer data keeps its encoding and compression (its text is
-// never decoded). The new text goes to a temporary file created next to the map (never one that
-// exists already), which then replaces the map in one rename, so a reader sees the old file or
-// the new one, never a part of it. A map file that is a symbolic link, or no regular file, is
-// refused. Nothing is logged: the caller reports `error`, which names the file.
+// never decoded). The file is read and saved through engine/core/file_io: the new text goes to a
+// temporary file created next to the map (never one that exists already), which then replaces
+// the map in one rename, so a reader sees the old file or the new one, never a part of it. A map
+// file that is a symbolic link, or no regular file, is refused. Nothing is logged: the caller
+// reports `error`, which names the file.
 #include <filesystem>
 #include <string>
 #include <variant>
