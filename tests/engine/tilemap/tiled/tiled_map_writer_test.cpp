@@ -228,7 +228,7 @@ TEST(TiledMapWriter, RefusalsLeaveTheFileAsItWas) {
       {json, {{1, "color", engine::Color{nan, 0, 0, 1}}}, "not a finite number"},
       {file, {{1, "", 1}}, "names no property"},
       {folder.root() / "link.tmx", {{1, "lightSize", 2.0f}}, "symbolic link"},
-      {folder.root() / "dir.tmx", {{1, "lightSize", 2.0f}}, "not a regular file"},
+      {folder.root() / "dir.tmx", {{1, "lightSize", 2.0f}}, "is a folder"},
       {folder.root() / "fifo.tmx", {{1, "lightSize", 2.0f}}, "not a regular file"},
       {folder.root() / "none.tmx", {{1, "lightSize", 2.0f}}, "cannot be read"},
   };
