@@ -271,7 +271,7 @@ TEST_F(MapLightObjectsTest, EveryPropertyReachesItsField) {
   const std::string json = R"({"type": "map", "orientation": "orthogonal", "width": 8, "height": 6, "tilewidth": 8,
     "tileheight": 8, "tilesets": [{"firstgid": 1, "name": "glow", "tilewidth": 8, "tileheight": 8, "tilecount": 2,
     "columns": 2, "image": "glow.png", "imagewidth": 16, "imageheight": 8}],
-    "layers": [{"type": "objectgroup", "id": 2, "name": "lights", "objects": [{"id": 7, "type": "light", "x": 8,
+    "layers": [{"type": "objectgroup", "id": 2, "name": "lights", "offsetx": 16, "offsety": -8, "objects": [{"id": 7, "type": "light", "x": 8,
       "y": 8, "point": true, "properties": [{"name": "lightSize", "type": "float", "value": 7.5},
       {"name": "color", "type": "color", "value": "#ff336699"}, {"name": "textureSize", "type": "int", "value": 3},
       {"name": "additive", "type": "bool", "value": true}, {"name": "sortingOrder", "type": "int", "value": -3}]}]}]})";
@@ -283,7 +283,8 @@ TEST_F(MapLightObjectsTest, EveryPropertyReachesItsField) {
   EXPECT_EQ(fromJson.lights[0]->textureSize, LightingSourceTextureSize::px256);
   EXPECT_TRUE(fromJson.lights[0]->additive);
   EXPECT_EQ(fromJson.lights[0]->sortingOrder, -3);
-  EXPECT_EQ(fromJson.lights[0]->transform()->localPosition(), (engine::Vector3{1, 5, 0}));
+  // Moved by its layer's offset: two cells right, one up.
+  EXPECT_EQ(fromJson.lights[0]->transform()->localPosition(), (engine::Vector3{3, 6, 0}));
 }
 
 // The fields a bad property might have touched, against a new light's.
