@@ -77,7 +77,10 @@ void ReadFlicker(TiledPropertyReader& r, GameObject* go, int objectId) {
   LightFlicker defaults;
   float rate = 0, lo = defaults.flickerRangeMin, hi = defaults.flickerRangeMax;
   const bool rated = r.Read("flickerRate", rate, 0, 120) && rate > 0;
-  const bool ranged = r.Read("flickerRangeMin", lo, -kMaxAlpha, kMaxAlpha) | r.Read("flickerRangeMax", hi, -kMaxAlpha, kMaxAlpha);
+  // Both ends are read, so each bad one gets its warning.
+  const bool readLo = r.Read("flickerRangeMin", lo, -kMaxAlpha, kMaxAlpha);
+  const bool readHi = r.Read("flickerRangeMax", hi, -kMaxAlpha, kMaxAlpha);
+  const bool ranged = readLo || readHi;
   if (!rated) {
     if (ranged) engine::Debug::LogWarning(r.Where() + " gives a flicker range but no flickerRate above 0; it does not flicker");
     return;

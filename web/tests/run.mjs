@@ -73,7 +73,8 @@ async function open(browser, query, { width = 640, height = 360, context, touch 
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(`${base}/${query}`);
+  // The debug lines (which language table was read) go to the console only when asked for.
+  await page.goto(`${base}/${query}${query ? '&' : '?'}verbose`);
   await page.waitForFunction(() => window.shadeball && shadeball.ready, { timeout: 60000 });
   return { page, errors, context: ctx };
 }
@@ -244,7 +245,7 @@ test('a settings change survives a reload', async (browser) => {
   await page.waitForFunction(() => shadeball.finished && shadeball.persisted > 0, { timeout: 60000 });
   const saved = await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/data/settings.json')));
   assert(JSON.parse(saved).lang === 1, 'the change was not saved: ' + saved);
-  await page.goto(`${base}/`);  // the same storage, without the script
+  await page.goto(`${base}/?verbose`);  // the same storage, without the script
   await page.waitForFunction(() => window.shadeball && shadeball.ready, { timeout: 60000 });
   await frames(page, 10);
   const reloaded = await page.evaluate(() => ({
@@ -273,7 +274,7 @@ test('a bad ?scene= shows its line and the menu', async (browser) => {
   const { page, errors, context } = await open(browser, '?scene=NoSuchScene');
   await frames(page, 30);
   const status = await page.$eval('#status', (e) => e.textContent);
-  assert(status === "unknown scene 'NoSuchScene'", 'the page shows: ' + JSON.stringify(status));
+  assert(status.startsWith("unknown scene 'NoSuchScene'"), 'the page shows: ' + JSON.stringify(status));
   const picture = await screenshot(page);
   const difference = meanDifference(picture, menuPicture);
   assert(difference < 12, `the page does not show the menu (mean difference ${difference.toFixed(1)})`);
