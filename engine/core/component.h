@@ -34,14 +34,16 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The frame hooks below note, when they run as these do-nothing defaults, that the component
+  // has no such hook: the frame loop then leaves it out of that hook's walk.
+  virtual void FixedUpdate() { noHooks_ |= kNoFixedUpdate; }
+  virtual void Update() { noHooks_ |= kNoUpdate; }
+  virtual void LateUpdate() { noHooks_ |= kNoLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnPreCull() {}
   virtual void OnPostRender() {}
-  virtual void OnRenderObject() {}
+  virtual void OnRenderObject() { noHooks_ |= kNoRenderObject; }
   virtual void OnBecameVisible() {}
   virtual void OnBecameInvisible() {}
   // Whether OnBecameVisible/OnBecameInvisible also reach this component while it is switched
@@ -68,6 +70,9 @@ class Component : public Object {
   bool started_ = false;
   bool live_ = false;
   bool destroying_ = false;
+  static constexpr unsigned char kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4, kNoRenderObject = 8;
+  unsigned char noHooks_ = 0;  // the frame hooks found to be the defaults above
+  unsigned char hookLists_ = 0;  // the frame loop's hook lists this stands in, by the same bits
 };
 
 // A component that can be switched on and off, and that can run routines.

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
@@ -12,6 +13,9 @@ struct State {
   std::vector<std::unique_ptr<GameObject>> owned;
   std::vector<GameObject*> objects;
   std::vector<Component*> live;          // holes (nullptr) while a walk is running
+  // Per frame hook, the live components not (yet) found to leave it as the default, in
+  // enabling order; holes as in `live`.
+  std::array<std::vector<Component*>, 4> hooked;  // by HookList
   std::vector<Component*> pendingStart;
   std::vector<Ref<GameObject>> destroyObjects;
   std::vector<Ref<Component>> destroyComponents;
@@ -24,7 +28,51 @@ State& S() {
 }
 
 void Compact(std::vector<Component*>& v) { v.erase(std::remove(v.begin(), v.end(), nullptr), v.end()); }
+
+// Takes c out of v (false if it was not there): a hole while a walk is running, erased otherwise.
+bool Unlist(std::vector<Component*>& v, Component* c) {
+  State& s = S();
+  auto it = std::find(v.begin(), v.end(), c);
+  if (it == v.end()) return false;
+  if (s.walking > 0) {
+    *it = nullptr;
+    s.liveHoles = true;
+  } else {
+    v.erase(it);
+  }
+  return true;
+}
 }  // namespace
+
+// The frame hooks walked through their own lists.
+enum HookList { kFixedUpdateList, kUpdateList, kLateUpdateList, kRenderObjectList, kHookListCount };
+
+// The bit a hook's default leaves in Component::noHooks_, and marks a member in hookLists_.
+unsigned char World::HookBit(int list) {
+  constexpr unsigned char bits[kHookListCount] = {Component::kNoFixedUpdate, Component::kNoUpdate,
+                                                  Component::kNoLateUpdate, Component::kNoRenderObject};
+  return bits[list];
+}
+
+// Calls `call` on every member of one hook's list, as ForEachLive does, and drops a member whose
+// call turned out to be the default (do-nothing) hook.
+template <class Call>
+void World::WalkHook(int list, Call call) {
+  BeginWalk();
+  auto& members = S().hooked[list];
+  for (std::size_t i = 0, n = members.size(); i < n; ++i) {
+    Component* c = members[i];
+    if (!c) continue;
+    call(c);
+    // Still at its place, the component is alive (leaving the frame makes a hole there).
+    if (members[i] == c && (c->noHooks_ & HookBit(list))) {
+      members[i] = nullptr;
+      c->hookLists_ &= ~HookBit(list);
+      S().liveHoles = true;
+    }
+  }
+  EndWalk();
+}
 
 const std::vector<GameObject*>& World::Objects() { return S().objects; }
 std::vector<Component*>& World::LiveList() { return S().live; }
@@ -35,6 +83,7 @@ void World::EndWalk() {
   State& s = S();
   if (--s.walking == 0 && s.liveHoles) {
     Compact(s.live);
+    for (auto& list : s.hooked) Compact(list);
     s.liveHoles = false;
   }
 }
@@ -56,18 +105,22 @@ void World::Remove(GameObject* go) {
 void World::MarkForDestroy(GameObject* go) { S().destroyObjects.emplace_back(go); }
 void World::MarkForDestroy(Component* c) { S().destroyComponents.emplace_back(c); }
 
-void World::AddLive(Component* c) { S().live.push_back(c); }
+void World::AddLive(Component* c) {
+  State& s = S();
+  s.live.push_back(c);
+  for (std::size_t i = 0; i < s.hooked.size(); ++i)
+    if (!(c->noHooks_ & HookBit(static_cast<int>(i)))) {
+      s.hooked[i].push_back(c);
+      c->hookLists_ |= HookBit(static_cast<int>(i));
+    }
+}
 
 void World::RemoveLive(Component* c) {
   State& s = S();
-  auto it = std::find(s.live.begin(), s.live.end(), c);
-  if (it == s.live.end()) return;
-  if (s.walking > 0) {
-    *it = nullptr;
-    s.liveHoles = true;
-  } else {
-    s.live.erase(it);
-  }
+  if (!Unlist(s.live, c)) return;
+  for (std::size_t i = 0; i < s.hooked.size(); ++i)
+    if (c->hookLists_ & HookBit(static_cast<int>(i))) Unlist(s.hooked[i], c);
+  c->hookLists_ = 0;
   std::replace(s.pendingStart.begin(), s.pendingStart.end(), c, static_cast<Component*>(nullptr));
 }
 
@@ -98,26 +151,26 @@ void World::ApplicationFocus(bool hasFocus) {
 }
 
 void World::FixedUpdate() {
-  ForEachLive([](Component* c) {
+  WalkHook(kFixedUpdateList, [](Component* c) {
     if (c->started_) c->FixedUpdate();
   });
 }
 
 void World::Update() {
-  ForEachLive([](Component* c) {
+  WalkHook(kUpdateList, [](Component* c) {
     if (c->started_) c->Update();
   });
   ResumeRoutines(false);
 }
 
 void World::LateUpdate() {
-  ForEachLive([](Component* c) {
+  WalkHook(kLateUpdateList, [](Component* c) {
     if (c->started_) c->LateUpdate();
   });
 }
 
 void World::OnRenderObject() {
-  ForEachLive([](Component* c) { c->OnRenderObject(); });
+  WalkHook(kRenderObjectList, [](Component* c) { c->OnRenderObject(); });
 }
 
 namespace {

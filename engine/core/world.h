@@ -58,6 +58,9 @@ class World {
   static std::vector<Component*>& LiveList();
   static void BeginWalk();
   static void EndWalk();
+  template <class Call>
+  static void WalkHook(int list, Call call);
+  static unsigned char HookBit(int list);
 };
 
 }  // namespace engine

@@ -256,4 +256,48 @@ TEST_F(LifecycleTest, RegistryOrderIsEnablingOrder) {
   EXPECT_EQ(Member::list, (std::vector<Member*>{a, b}));
 }
 
+// Overrides one frame hook only; the frame loop leaves it out of the walks of the others.
+class UpdateOnly : public Behaviour {
+ public:
+  std::string label;
+  void Update() override { calls.push_back(label + ":Update"); }
+};
+class LateOnly : public Behaviour {
+ public:
+  std::string label;
+  void LateUpdate() override { calls.push_back(label + ":LateUpdate"); }
+};
+
+// Each hook reaches exactly the components that have it, in enabling order, frame after frame,
+// also once a component left out of a hook's walk has been switched off and on again.
+TEST_F(LifecycleTest, EachFrameHookReachesTheComponentsThatHaveItInEnablingOrder) {
+  auto* a = GameObject::Create("a")->AddComponent<UpdateOnly>();
+  a->label = "a";
+  auto* b = GameObject::Create("b")->AddComponent<LateOnly>();
+  b->label = "b";
+  auto* c = GameObject::Create("c")->AddComponent<Probe>();
+  c->label = "c";
+  calls.clear();
+  PlayerLoop::RunFrame();
+  PlayerLoop::RunFrame();
+  const std::vector<std::string> frame = {"a:Update", "c:Update", "b:LateUpdate", "c:LateUpdate"};
+  EXPECT_EQ(calls, (std::vector<std::string>{"c:Start", frame[0], frame[1], frame[2], frame[3], frame[0],
+                                             frame[1], frame[2], frame[3]}));
+  a->SetEnabled(false);
+  b->gameObject()->SetActive(false);
+  a->SetEnabled(true);
+  b->gameObject()->SetActive(true);
+  calls.clear();
+  PlayerLoop::RunFrame();
+  PlayerLoop::RunFrame();
+  const std::vector<std::string> reordered = {"c:Update", "a:Update", "c:LateUpdate", "b:LateUpdate"};
+  std::vector<std::string> twice = reordered;
+  twice.insert(twice.end(), reordered.begin(), reordered.end());
+  EXPECT_EQ(calls, twice);
+  Object::DestroyImmediate(a->gameObject());
+  calls.clear();
+  PlayerLoop::RunFrame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"c:Update", "c:LateUpdate", "b:LateUpdate"}));
+}
+
 }  // namespace
