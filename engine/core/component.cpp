@@ -61,6 +61,10 @@ void Component::OnDestroyRequested(bool immediate) {
   gameObject_->RemoveComponent(this);  // deletes this
 }
 
+Behaviour::~Behaviour() {
+  if (!routines_.empty()) --holdingRoutines_;
+}
+
 void Behaviour::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
@@ -70,6 +74,7 @@ void Behaviour::SetEnabled(bool value) {
 int Behaviour::StartCoroutine(Coroutine routine) {
   if (!isLive()) return 0;  // an inactive object runs no routines
   int id = nextRoutineId_++;
+  if (routines_.empty()) ++holdingRoutines_;
   routines_.push_back({id, Coroutine(), false});
   RunRoutine(routines_.size() - 1, std::move(routine));
   return id;
@@ -115,7 +120,9 @@ void Behaviour::ResumeCoroutines(bool fixedPhase) {
 }
 
 void Behaviour::Prune() {
-  if (resuming_ == 0) std::erase_if(routines_, [](const Routine& r) { return r.stopped; });
+  if (resuming_ > 0 || routines_.empty()) return;
+  std::erase_if(routines_, [](const Routine& r) { return r.stopped; });
+  if (routines_.empty()) --holdingRoutines_;
 }
 
 }  // namespace engine

@@ -78,6 +78,7 @@ class Component : public Object {
 // A component that can be switched on and off, and that can run routines.
 class Behaviour : public Component {
  public:
+  ~Behaviour() override;
   bool enabled() const { return enabled_; }
   void SetEnabled(bool value);
   bool isActiveAndEnabled() const { return isLive(); }
@@ -89,6 +90,8 @@ class Behaviour : public Component {
   // Resumes the routines whose wait is over (called by the frame loop).
   void ResumeCoroutines(bool fixedPhase);
   bool HasCoroutines() const override { return !routines_.empty(); }
+  // Whether any behaviour holds routines: when none does, the frame asks none of them.
+  static bool AnyHasCoroutines() { return holdingRoutines_ > 0; }
 
  protected:
   bool EnabledSelf() const override { return enabled_; }
@@ -105,6 +108,7 @@ class Behaviour : public Component {
   std::vector<Routine> routines_;
   int nextRoutineId_ = 1;
   int resuming_ = 0;
+  static inline int holdingRoutines_ = 0;  // behaviours whose routines_ is not empty
 };
 
 }  // namespace engine

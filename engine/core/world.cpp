@@ -139,6 +139,7 @@ void World::CallPendingStarts() {
 }
 
 void World::ResumeRoutines(bool fixedPhase) {
+  if (!Behaviour::AnyHasCoroutines()) return;
   World::ForEachLive([fixedPhase](Component* c) {
     if (c->HasCoroutines()) static_cast<Behaviour*>(c)->ResumeCoroutines(fixedPhase);
   });

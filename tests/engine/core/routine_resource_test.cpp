@@ -92,6 +92,27 @@ TEST_F(RoutineTest, DeactivatingTheObjectStopsRoutines) {
   EXPECT_TRUE(r->released);
 }
 
+// Behaviours' routines come and go (ended, stopped, gone with their object); the frame still
+// resumes those left, and one started after all others have ended.
+TEST_F(RoutineTest, RoutinesStillResumeAfterOthersEndOrGoWithTheirObject) {
+  auto* a = GameObject::Create("a")->AddComponent<Runner>();
+  auto* b = GameObject::Create("b")->AddComponent<Runner>();
+  auto* c = GameObject::Create("c")->AddComponent<Runner>();
+  a->StartCoroutine(a->EveryFrame());
+  int bid = b->StartCoroutine(b->EveryFrame());
+  c->StartCoroutine(c->EveryFrame());
+  Object::DestroyImmediate(a->gameObject());
+  b->StopCoroutine(bid);
+  PlayerLoop::RunFrame();
+  EXPECT_EQ(c->steps, (std::vector<int>{0, 1}));
+  c->StopAllCoroutines();
+  PlayerLoop::RunFrame();
+  b->StartCoroutine(b->EveryFrame());
+  PlayerLoop::RunFrame();
+  EXPECT_EQ(b->steps, (std::vector<int>{0, 0, 1}));
+  EXPECT_EQ(c->steps, (std::vector<int>{0, 1}));
+}
+
 TEST_F(RoutineTest, RealtimeWaitIgnoresTimeScale) {
   Time::UseFixedFrameTime(0.25);
   Time::timeScale = 0;
