@@ -43,6 +43,9 @@ void Component::RefreshLive() {
   }
 }
 
+void Component::RestFrameHooks() { World::Rest(this); }
+void Component::WakeFrameHooks() { World::Wake(this); }
+
 void Component::OnDestroyRequested(bool immediate) {
   if (destroying_ || !gameObject_) return;
   if (!immediate) {

@@ -27,6 +27,8 @@ class Component : public Object {
   // Whether this component takes part in the frame: its object is active in the
   // hierarchy and, for a behaviour, it is enabled.
   bool isLive() const { return live_; }
+  // Whether it rests out of the frame hooks' walks (see RestFrameHooks).
+  bool restingFrameHooks() const { return resting_; }
   // Whether it has routines to resume (only a behaviour can); asked of every live component
   // every frame, so a plain virtual call rather than a cast.
   virtual bool HasCoroutines() const { return false; }
@@ -61,6 +63,12 @@ class Component : public Object {
   virtual bool EnabledSelf() const { return true; }
   // Brings the component in or out of the frame after its object or its switch changed.
   void RefreshLive();
+  // Leaves the frame hooks' walks (FixedUpdate, Update, LateUpdate, OnRenderObject) until
+  // WakeFrameHooks: for a live component whose hooks have nothing to do until something it
+  // watches changes. Woken, it is back at its place in enabling order: a walk that has not yet
+  // reached that place calls it in turn. Switching off and on again wakes it too.
+  void RestFrameHooks();
+  void WakeFrameHooks();
 
  private:
   friend class GameObject;
@@ -73,6 +81,8 @@ class Component : public Object {
   static constexpr unsigned char kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4, kNoRenderObject = 8;
   unsigned char noHooks_ = 0;  // the frame hooks found to be the defaults above
   unsigned char hookLists_ = 0;  // the frame loop's hook lists this stands in, by the same bits
+  bool resting_ = false;  // out of the hook lists until woken
+  unsigned long long liveOrder_ = 0;  // its place in enabling order since it last came alive
 };
 
 // A component that can be switched on and off, and that can run routines.

@@ -11,11 +11,40 @@ unsigned long long versionCounter = 0;
 }
 
 Transform::~Transform() {
-  if (parent_) std::erase(parent_->children_, this);
+  if (parent_) {
+    parent_->CountWatchersBelow(-watchedBelow_);
+    std::erase(parent_->children_, this);
+  }
   for (Transform* child : children_) child->parent_ = nullptr;
 }
 
-void Transform::Touch() { localVersion_ = ++versionCounter; }
+void Transform::Touch() {
+  localVersion_ = ++versionCounter;
+  if (watchedBelow_ > 0) TellWatchers();
+}
+
+void Transform::TellWatchers() {
+  // A watcher only takes note here; it changes no transform.
+  for (TransformWatcher* watcher : watchers_) watcher->TransformChanged();
+  for (Transform* child : children_)
+    if (child->watchedBelow_ > 0) child->TellWatchers();
+}
+
+void Transform::CountWatchersBelow(long long n) {
+  for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += n;
+}
+
+void Transform::Watch(TransformWatcher* watcher) {
+  watchers_.push_back(watcher);
+  CountWatchersBelow(1);
+}
+
+void Transform::Unwatch(TransformWatcher* watcher) {
+  const auto it = std::find(watchers_.begin(), watchers_.end(), watcher);
+  if (it == watchers_.end()) return;
+  watchers_.erase(it);
+  CountWatchersBelow(-1);
+}
 
 unsigned long long Transform::version() const {
   unsigned long long v = localVersion_;
@@ -53,9 +82,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vector3 worldPos = position();
   Quaternion worldRot = rotation();
   Vector3 worldScale = lossyScale();
-  if (parent_) std::erase(parent_->children_, this);
+  if (parent_) {
+    parent_->CountWatchersBelow(-watchedBelow_);
+    std::erase(parent_->children_, this);
+  }
   parent_ = newParent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    parent_->CountWatchersBelow(watchedBelow_);
+  }
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);

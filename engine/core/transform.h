@@ -10,6 +10,15 @@ namespace engine {
 
 class GameObject;
 
+// Told when a watched transform, or one above it, changes (see Transform::Watch).
+class TransformWatcher {
+ public:
+  virtual void TransformChanged() = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
+
 // Position, rotation and scale of a game object, relative to its parent.
 class Transform {
  public:
@@ -59,8 +68,16 @@ class Transform {
   // Increases whenever this transform or one above it changes; change detection compares it.
   unsigned long long version() const;
 
+  // Tells watcher, from now on, of every change of this transform or of one above it, as it
+  // happens (a change that makes version() grow). A watcher stops watching before it goes.
+  void Watch(TransformWatcher* watcher);
+  void Unwatch(TransformWatcher* watcher);
+
  private:
   void Touch();
+  void TellWatchers();
+  // Adds n to the count of watchers below of this transform and of those above it.
+  void CountWatchersBelow(long long n);
   GameObject* gameObject_;
   Vector3 localPosition_{};
   Quaternion localRotation_{};
@@ -68,6 +85,8 @@ class Transform {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   unsigned long long localVersion_ = 0;
+  std::vector<TransformWatcher*> watchers_;
+  long long watchedBelow_ = 0;  // watchers of this transform and of all below it
 };
 
 }  // namespace engine

@@ -9,13 +9,29 @@
 namespace engine {
 
 namespace {
+// A member of a hook's list: the component (none: a hole left while a walk runs) and its place
+// in enabling order, which a hole keeps so the list stays sorted by it.
+struct HookEntry {
+  Component* component;
+  unsigned long long order;
+};
+
+// Where a running walk of one hook's list stands: the member being called and the end of the
+// members it calls (those that joined the frame meanwhile lie beyond it).
+struct HookWalk {
+  bool running = false;
+  std::size_t at = 0, end = 0;
+};
+
 struct State {
   std::vector<std::unique_ptr<GameObject>> owned;
   std::vector<GameObject*> objects;
   std::vector<Component*> live;          // holes (nullptr) while a walk is running
-  // Per frame hook, the live components not (yet) found to leave it as the default, in
-  // enabling order; holes as in `live`.
-  std::array<std::vector<Component*>, 4> hooked;  // by HookList
+  // Per frame hook, the live components not (yet) found to leave it as the default and not
+  // resting, in enabling order; holes as in `live`.
+  std::array<std::vector<HookEntry>, 4> hooked;  // by HookList
+  std::array<HookWalk, 4> hookWalks;
+  unsigned long long nextLiveOrder = 0;
   std::vector<Component*> pendingStart;
   std::vector<Ref<GameObject>> destroyObjects;
   std::vector<Ref<Component>> destroyComponents;
@@ -28,6 +44,9 @@ State& S() {
 }
 
 void Compact(std::vector<Component*>& v) { v.erase(std::remove(v.begin(), v.end(), nullptr), v.end()); }
+void Compact(std::vector<HookEntry>& v) {
+  std::erase_if(v, [](const HookEntry& e) { return !e.component; });
+}
 
 // Takes c out of v (false if it was not there): a hole while a walk is running, erased otherwise.
 bool Unlist(std::vector<Component*>& v, Component* c) {
@@ -41,6 +60,33 @@ bool Unlist(std::vector<Component*>& v, Component* c) {
     v.erase(it);
   }
   return true;
+}
+
+// The same for a hook's list, found by its place in enabling order.
+void Unlist(std::vector<HookEntry>& v, Component* c, unsigned long long order) {
+  State& s = S();
+  auto it = std::lower_bound(v.begin(), v.end(), order,
+                             [](const HookEntry& e, unsigned long long o) { return e.order < o; });
+  while (it != v.end() && it->order == order && it->component != c) ++it;
+  if (it == v.end() || it->component != c) return;
+  if (s.walking > 0) {
+    it->component = nullptr;
+    s.liveHoles = true;
+  } else {
+    v.erase(it);
+  }
+}
+
+// Puts c back in v at its place in enabling order; a running walk of v that has not reached that
+// place yet calls it in turn.
+void Relist(std::vector<HookEntry>& v, HookWalk& walk, Component* c, unsigned long long order) {
+  auto it = std::lower_bound(v.begin(), v.end(), order,
+                             [](const HookEntry& e, unsigned long long o) { return e.order < o; });
+  const std::size_t place = static_cast<std::size_t>(it - v.begin());
+  v.insert(it, {c, order});
+  if (!walk.running) return;
+  if (place <= walk.at) ++walk.at;  // its turn has passed: the member being called moved up
+  if (place <= walk.end) ++walk.end;
 }
 }  // namespace
 
@@ -60,17 +106,21 @@ template <class Call>
 void World::WalkHook(int list, Call call) {
   BeginWalk();
   auto& members = S().hooked[list];
-  for (std::size_t i = 0, n = members.size(); i < n; ++i) {
-    Component* c = members[i];
+  HookWalk& walk = S().hookWalks[list];
+  walk = {true, 0, members.size()};
+  for (; walk.at < walk.end; ++walk.at) {
+    Component* c = members[walk.at].component;
     if (!c) continue;
     call(c);
-    // Still at its place, the component is alive (leaving the frame makes a hole there).
-    if (members[i] == c && (c->noHooks_ & HookBit(list))) {
-      members[i] = nullptr;
+    // Still at its place, the component is alive (leaving the frame or resting makes a hole
+    // there; one woken before it moves it up, and walk.at with it).
+    if (members[walk.at].component == c && (c->noHooks_ & HookBit(list))) {
+      members[walk.at].component = nullptr;
       c->hookLists_ &= ~HookBit(list);
       S().liveHoles = true;
     }
   }
+  walk.running = false;
   EndWalk();
 }
 
@@ -108,9 +158,11 @@ void World::MarkForDestroy(Component* c) { S().destroyComponents.emplace_back(c)
 void World::AddLive(Component* c) {
   State& s = S();
   s.live.push_back(c);
+  c->liveOrder_ = ++s.nextLiveOrder;
+  c->resting_ = false;
   for (std::size_t i = 0; i < s.hooked.size(); ++i)
     if (!(c->noHooks_ & HookBit(static_cast<int>(i)))) {
-      s.hooked[i].push_back(c);
+      s.hooked[i].push_back({c, c->liveOrder_});
       c->hookLists_ |= HookBit(static_cast<int>(i));
     }
 }
@@ -118,10 +170,34 @@ void World::AddLive(Component* c) {
 void World::RemoveLive(Component* c) {
   State& s = S();
   if (!Unlist(s.live, c)) return;
-  for (std::size_t i = 0; i < s.hooked.size(); ++i)
-    if (c->hookLists_ & HookBit(static_cast<int>(i))) Unlist(s.hooked[i], c);
-  c->hookLists_ = 0;
+  UnlistHooks(c);
+  c->resting_ = false;
   std::replace(s.pendingStart.begin(), s.pendingStart.end(), c, static_cast<Component*>(nullptr));
+}
+
+void World::UnlistHooks(Component* c) {
+  State& s = S();
+  for (std::size_t i = 0; i < s.hooked.size(); ++i)
+    if (c->hookLists_ & HookBit(static_cast<int>(i))) Unlist(s.hooked[i], c, c->liveOrder_);
+  c->hookLists_ = 0;
+}
+
+void World::Rest(Component* c) {
+  if (!c->live_ || c->resting_) return;
+  c->resting_ = true;
+  UnlistHooks(c);
+}
+
+void World::Wake(Component* c) {
+  if (!c->live_ || !c->resting_) return;
+  c->resting_ = false;
+  State& s = S();
+  for (std::size_t i = 0; i < s.hooked.size(); ++i) {
+    const unsigned char bit = HookBit(static_cast<int>(i));
+    if (c->noHooks_ & bit) continue;
+    Relist(s.hooked[i], s.hookWalks[i], c, c->liveOrder_);
+    c->hookLists_ |= bit;
+  }
 }
 
 void World::AddPendingStart(Component* c) { S().pendingStart.push_back(c); }

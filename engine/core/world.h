@@ -54,6 +54,9 @@ class World {
   static void MarkForDestroy(Component* c);
   static void AddLive(Component* c);
   static void RemoveLive(Component* c);
+  static void UnlistHooks(Component* c);
+  static void Rest(Component* c);
+  static void Wake(Component* c);
   static void AddPendingStart(Component* c);
   static std::vector<Component*>& LiveList();
   static void BeginWalk();

@@ -300,4 +300,110 @@ TEST_F(LifecycleTest, EachFrameHookReachesTheComponentsThatHaveItInEnablingOrder
   EXPECT_EQ(calls, (std::vector<std::string>{"c:Update", "c:LateUpdate", "b:LateUpdate"}));
 }
 
+// Rests out of the frame hooks when told, and records the hooks it receives.
+class Sleeper : public Probe {
+ public:
+  bool restInUpdate = false;
+  void Update() override {
+    Probe::Update();
+    if (restInUpdate) RestFrameHooks();
+  }
+  using Component::RestFrameHooks;
+  using Component::WakeFrameHooks;
+};
+
+// Wakes another component from one of its hooks.
+class Waker : public Behaviour {
+ public:
+  std::string label;
+  Sleeper* target = nullptr;
+  bool inUpdate = false, inLateUpdate = false;
+  void Update() override {
+    calls.push_back(label + ":Update");
+    if (inUpdate && target) target->WakeFrameHooks();
+  }
+  void LateUpdate() override {
+    calls.push_back(label + ":LateUpdate");
+    if (inLateUpdate && target) target->WakeFrameHooks();
+  }
+};
+
+// A resting component gets no frame hooks; woken, it is back at its place in enabling order, so a
+// walk that has not reached that place yet calls it, and one that has passed it does not.
+TEST_F(LifecycleTest, AWokenComponentIsCalledInItsOwnTurnOfTheWalks) {
+  struct Case {
+    const char* name;
+    bool wakerFirst, inUpdate, inLateUpdate;
+    std::vector<std::string> frame;  // the calls of the frame it is woken in
+  };
+  const std::vector<Case> cases = {
+      {"woken in Update by one before it", true, true, false, {"w:Update", "s:Update", "w:LateUpdate", "s:LateUpdate"}},
+      {"woken in Update by one after it", false, true, false, {"w:Update", "s:LateUpdate", "w:LateUpdate"}},
+      {"woken in LateUpdate by one before it", true, false, true, {"w:Update", "w:LateUpdate", "s:LateUpdate"}},
+      {"woken in LateUpdate by one after it", false, false, true, {"w:Update", "w:LateUpdate"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World::Clear();
+    Waker* waker = nullptr;
+    auto addWaker = [&] {
+      waker = GameObject::Create("w")->AddComponent<Waker>();
+      waker->label = "w";
+    };
+    if (c.wakerFirst) addWaker();
+    auto* sleeper = GameObject::Create("s")->AddComponent<Sleeper>();
+    sleeper->label = "s";
+    if (!c.wakerFirst) addWaker();
+    waker->target = sleeper;
+    PlayerLoop::RunFrame();
+    sleeper->RestFrameHooks();
+    EXPECT_TRUE(sleeper->restingFrameHooks());
+    calls.clear();
+    PlayerLoop::RunFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"w:Update", "w:LateUpdate"}));  // resting: left out
+    waker->inUpdate = c.inUpdate;
+    waker->inLateUpdate = c.inLateUpdate;
+    calls.clear();
+    PlayerLoop::RunFrame();
+    EXPECT_EQ(calls, c.frame);
+    waker->inUpdate = waker->inLateUpdate = false;
+    calls.clear();
+    PlayerLoop::RunFrame();
+    const std::vector<std::string> inOrder =
+        c.wakerFirst ? std::vector<std::string>{"w:Update", "s:Update", "w:LateUpdate", "s:LateUpdate"}
+                     : std::vector<std::string>{"s:Update", "w:Update", "s:LateUpdate", "w:LateUpdate"};
+    EXPECT_EQ(calls, inOrder);
+  }
+}
+
+// Many resting at once and waking in another order still come back in enabling order; one that
+// rests itself during the walk leaves at once; switching off and on brings a resting one back.
+TEST_F(LifecycleTest, RestingComponentsComeBackInEnablingOrder) {
+  std::vector<Sleeper*> sleepers;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    sleepers.push_back(GameObject::Create(name)->AddComponent<Sleeper>());
+    sleepers.back()->label = name;
+    sleepers.back()->restInUpdate = true;
+  }
+  PlayerLoop::RunFrame();  // each rests in its first Update: no LateUpdate
+  calls.clear();
+  PlayerLoop::RunFrame();
+  EXPECT_TRUE(calls.empty());
+  for (Sleeper* s : sleepers) s->restInUpdate = false;
+  sleepers[3]->WakeFrameHooks();
+  sleepers[0]->WakeFrameHooks();
+  sleepers[2]->WakeFrameHooks();
+  sleepers[1]->SetEnabled(false);
+  sleepers[1]->SetEnabled(true);  // back in the frame, last in enabling order, awake
+  calls.clear();
+  PlayerLoop::RunFrame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"a:Update", "c:Update", "d:Update", "b:Update", "a:LateUpdate",
+                                             "c:LateUpdate", "d:LateUpdate", "b:LateUpdate"}));
+  Object::DestroyImmediate(sleepers[2]->gameObject());
+  sleepers[0]->RestFrameHooks();
+  calls.clear();
+  PlayerLoop::RunFrame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"d:Update", "b:Update", "d:LateUpdate", "b:LateUpdate"}));
+}
+
 }  // namespace
