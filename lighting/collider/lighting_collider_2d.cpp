@@ -117,6 +117,7 @@ void LightingCollider2D::Initialize() {
   meshRenderer = GetComponent<engine::MeshRenderer>();
   meshFilter = GetComponent<engine::MeshFilter>();
   skinnedMeshRenderer = GetComponent<engine::SkinnedMeshRenderer>();
+  WakeFrameHooks();
 }
 
 DayLightingShadowHeight* LightingCollider2D::GetDayLightingShadow(float sunDirection) {
@@ -140,11 +141,15 @@ void LightingCollider2D::CollisionEvent(const LightCollision2D& collision) {
 
 void LightingCollider2D::OnEnable() {
   Registry().push_back(this);
+  watched_ = transform();
+  watched_->Watch(this);
   Initialize();
 }
 
 void LightingCollider2D::OnDisable() {
   std::erase(Registry(), this);
+  if (watched_) watched_->Unwatch(this);
+  watched_ = nullptr;
   const float reach = shape.GetFrustumDistanceSet();
   ForceLightsNear(Position2D(), reach, false);
   if (placed_) ForceLightsNear(lastPosition_, lastReach_, false);
@@ -157,7 +162,10 @@ void LightingCollider2D::LateUpdate() { CheckMovement(); }
 
 void LightingCollider2D::CheckMovement() {
   movement.Update(*this);
-  if (!movement.moved) return;  // the common case, kept cheap: no timer
+  if (!movement.moved) {  // the common case, kept cheap: no timer
+    if (!LightingColliderMovement::ComparesRenderer(*this)) RestFrameHooks();
+    return;
+  }
   LightingDebug::Timer timer;
   shape.ResetWorld();
   dayLightingShadow.reset();

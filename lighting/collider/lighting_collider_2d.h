@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "engine/core/vector.h"
 #include "lighting/collider/lighting_collider_movement.h"
 #include "lighting/collider/lighting_collider_shape.h"
@@ -26,8 +27,9 @@ struct LightCollision2D;
 
 // Makes its object cast shadows into the lights and be masked in them. Enabled colliders are
 // listed in enabling order; a collider that moves (or is switched off) asks the lights within
-// its reach to redraw.
-class LightingCollider2D : public engine::Behaviour {
+// its reach to redraw. A collider found standing still rests out of the frame's walks until its
+// transform (or one above it) changes, unless its shape follows its sprite renderer.
+class LightingCollider2D : public engine::Behaviour, private engine::TransformWatcher {
  public:
   using CollisionHandler = std::function<void(const LightCollision2D&)>;
 
@@ -74,7 +76,8 @@ class LightingCollider2D : public engine::Behaviour {
   // The day shadow of the current sprite at the whole part of height, brought up to date for
   // the sun direction (degrees); none without a sprite (said once until the sprite changes).
   DayLightingShadowHeight* GetDayLightingShadow(float sunDirection);
-  // Re-reads the object: a fresh placement check, new local geometry, its renderers.
+  // Re-reads the object: a fresh placement check (in this frame's walks), new local geometry,
+  // its renderers.
   void Initialize();
 
   void AddEvent(CollisionHandler handler) { collisionEvents.push_back(std::move(handler)); }
@@ -97,6 +100,7 @@ class LightingCollider2D : public engine::Behaviour {
 
  private:
   static std::vector<LightingCollider2D*>& Registry();
+  void TransformChanged() override { WakeFrameHooks(); }
   // The change check of one frame phase: a move drops the world geometry and redraws the lights
   // within reach of the old or the new placement.
   void CheckMovement();
@@ -104,6 +108,7 @@ class LightingCollider2D : public engine::Behaviour {
   void ForceLightsNear(engine::Vector2 point, float reach, bool onlyDrawn) const;
 
   bool daySpriteMissingSaid_ = false;
+  engine::Transform* watched_ = nullptr;  // the transform told of changes
   bool placed_ = false;  // lastPosition_ and lastReach_ hold a checked placement
   engine::Vector2 lastPosition_{0, 0};
   float lastReach_ = 0;

@@ -20,6 +20,13 @@ void LightingColliderMovement::Reset() {
   transformVersion = kNoVersion;
 }
 
+bool LightingColliderMovement::ComparesRenderer(const LightingCollider2D& collider) {
+  const LightingColliderShape& shape = collider.shape;
+  return collider.spriteRenderer &&
+         (shape.maskType == MaskType::SpriteCustomPhysicsShape || shape.colliderType == ColliderType::SpriteCustomPhysicsShape ||
+          shape.maskType == MaskType::Sprite);
+}
+
 void LightingColliderMovement::Update(LightingCollider2D& collider) {
   moved = false;
   const engine::Transform& t = *collider.transform();

@@ -20,6 +20,9 @@ struct LightingColliderMovement {
   static constexpr float kMinMoveSquared = 9.9999994e-11f;
 
   void Reset();
+  // Whether the check also compares the object's sprite renderer (its flips or its sprite): of
+  // those no change is told, so such an object is checked every frame.
+  static bool ComparesRenderer(const LightingCollider2D& collider);
   // Compares the object's placement, flips and sprite with the stored ones and records them;
   // a changed flip drops the world geometry, a changed sprite of an outline shape the local.
   void Update(LightingCollider2D& collider);
