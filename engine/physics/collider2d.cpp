@@ -102,13 +102,19 @@ BodyPose PoseOf(const Transform* t) {
 
 void Collider2D::OnEnable() {
   PhysicsWorld::Add(this);
+  watched_ = transform();
+  watched_->Watch(this);
   Attach();
 }
 
 void Collider2D::OnDisable() {
   Detach();
+  if (watched_) watched_->Unwatch(this);
+  watched_ = nullptr;
   PhysicsWorld::Remove(this);
 }
+
+void Collider2D::TransformChanged() { PhysicsWorld::MarkMoved(this); }
 
 void Collider2D::SetIsTrigger(bool trigger) {
   if (trigger == isTrigger_) return;

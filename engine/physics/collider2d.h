@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/matrix4x4.h"
 #include "engine/core/rect.h"
+#include "engine/core/transform.h"
 #include "engine/core/vector.h"
 #include "engine/physics/physics_material2d.h"
 
@@ -28,7 +29,7 @@ struct ColliderShape {
 // Base of the 2D colliders. A collider joins the nearest Rigidbody2D on its object or above
 // it; without one it is static and placed by its own transform. Shapes are scaled by the
 // transform's lossy scale. Changing a setting rebuilds the shapes.
-class Collider2D : public Behaviour {
+class Collider2D : public Behaviour, private TransformWatcher {
  public:
   bool isTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool trigger);
@@ -64,6 +65,8 @@ class Collider2D : public Behaviour {
   void OnDisable() override;
 
  private:
+  friend class PhysicsWorld;
+  void TransformChanged() override;
   Matrix4x4 ShapeToBody() const;  // collider local space → body space
   void CreateFixtures();
   bool isTrigger_ = false;
@@ -76,6 +79,9 @@ class Collider2D : public Behaviour {
   std::vector<b2Fixture*> fixtures_;
   Matrix4x4 builtShapeToBody_;
   unsigned long long syncedVersion_ = 0;
+  Transform* watched_ = nullptr;      // the transform told of changes while enabled
+  unsigned long long physicsOrder_ = 0;  // when it joined the physics world
+  bool markedMoved_ = false;          // waits in the physics world's list of moved colliders
 };
 
 }  // namespace engine

@@ -23,9 +23,12 @@ class PhysicsWorld {
   static void Remove(Rigidbody2D* rb);
   static void Add(Collider2D* c);
   static void Remove(Collider2D* c);
+  // The collider's transform changed: it is synced before the next step (only those are).
+  static void MarkMoved(Collider2D* c);
   // Moves colliders to the body they now belong to (after a body came or went).
   static void RefreshAttachments();
-  // Moves bodies and static colliders to where code put their transforms.
+  // Moves bodies and static colliders to where code put their transforms: every body, and the
+  // colliders whose transforms changed since they were last synced, in the order they came.
   static void SyncTransforms();
   static void Step(float seconds);
 };

@@ -116,3 +116,25 @@ TEST_F(PhysicsTest, FrozenAxesHoldInsideTheSolver) {
   Frames(10);
   EXPECT_NEAR(paddle->transform()->position().x, -2, 1e-3f);
 }
+
+// Static colliders that stood still for many steps are found where code then puts them, moved by
+// their own transform or by one above it, and the step simulates them there.
+TEST_F(PhysicsTest, AStaticColliderStillForLongIsSteppedWhereCodeMovesIt) {
+  for (bool byParent : {false, true}) {
+    SCOPED_TRACE(byParent ? "moved by its parent" : "moved by itself");
+    World::Clear();
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* wall = Wall("Wall", {0, -10}, {0.5f, 4});
+    wall->transform()->SetParent(holder->transform());
+    GameObject* ball = Ball({0, 0}, {5, 0});
+    Frames(10);  // the wall stands still meanwhile, the ball passes where it will be
+    ball->transform()->SetPosition(Vector3{0, 0, 0});
+    if (byParent)
+      holder->transform()->SetPosition(Vector3{3, 10, 0});
+    else
+      wall->transform()->SetPosition(Vector3{3, 0, 0});
+    Frames(40);
+    EXPECT_LT(ball->GetComponent<Rigidbody2D>()->velocity().x, 0);  // bounced off the moved wall
+    EXPECT_LT(ball->transform()->position().x, 2.5f);
+  }
+}
