@@ -113,6 +113,22 @@ bool Camera::Sees(const Renderer& r, const Matrix4x4& worldToCamera) const {
                    farClipPlane);
 }
 
+const std::vector<Renderer*>& Camera::Candidates() const {
+  // A camera that draws no layer (an off-screen pass drawing by hand) walks no renderer.
+  static const std::vector<Renderer*> none;
+  if (!cullingMask) return none;
+  // A turned camera's view is no box of the world: it tests every renderer.
+  const Transform* t = transform();
+  if (t->rotation() != Quaternion::identity()) return Renderer::All();
+  // The view's rectangle, a little wider: renderers touching its edge are tested, and Sees
+  // decides as it does for every renderer.
+  const Vector3 p = t->position();
+  const float halfWidth = std::fabs(orthographicSize * aspect()), halfHeight = std::fabs(orthographicSize);
+  const float margin = 1e-3f * (1 + halfWidth + halfHeight + std::fabs(p.x) + std::fabs(p.y));
+  return Renderer::Near(p.x - halfWidth - margin, p.y - halfHeight - margin, p.x + halfWidth + margin,
+                        p.y + halfHeight + margin);
+}
+
 void Camera::Render() {
   // Hooks may destroy this camera, or the target that was active before it.
   Ref<Camera> previousCamera(currentCamera);
@@ -130,9 +146,7 @@ void Camera::Render() {
     Matrix4x4 view = worldToCameraMatrix(), projection = projectionMatrix();
     static RenderQueue queue;
     queue.Begin(view, projection * view);
-    // A camera that draws no layer (an off-screen pass drawing by hand) walks no renderer.
-    static const std::vector<Renderer*> none;
-    for (Renderer* r : cullingMask ? Renderer::All() : none)
+    for (Renderer* r : Candidates())
       if (Sees(*r, view)) {
         r->MarkSeen(Graphics::renderFrameIndex());
         r->Submit(queue);

@@ -79,6 +79,8 @@ class Camera : public Behaviour {
  private:
   RenderTexture* activeTarget() const;
   bool Sees(const class Renderer& r, const Matrix4x4& worldToCamera) const;
+  // The renderers that may stand in this camera's view, in enabling order.
+  const std::vector<class Renderer*>& Candidates() const;
   float aspect_ = 0;
   bool keepTarget_ = false;
 };

@@ -8,6 +8,8 @@
 #include "engine/core/component.h"
 #include "engine/core/matrix4x4.h"
 #include "engine/core/object.h"
+#include "engine/core/spatial_grid.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
@@ -22,7 +24,7 @@ enum class ReflectionProbeUsage { Off, BlendProbes };
 // Something a camera draws: a sprite, a mesh. Cameras draw the renderers they see ordered by
 // sorting layer (SortingLayers order), then sortingOrder, then farther before nearer.
 // A subclass that overrides OnEnable/OnDisable must call Renderer's.
-class Renderer : public Behaviour {
+class Renderer : public Behaviour, private TransformWatcher {
  public:
   ~Renderer() override;
 
@@ -59,19 +61,40 @@ class Renderer : public Behaviour {
   virtual void Submit(RenderQueue& queue) = 0;
   // Engine-internal: every enabled renderer on an active object, in enabling order.
   static const std::vector<Renderer*>& All();
+  // Engine-internal: the enabled renderers whose boxes may meet the world rectangle, in
+  // enabling order (those of All() that can be seen there, and maybe a few more). Valid until
+  // the next call.
+  static const std::vector<Renderer*>& Near(float minX, float minY, float maxX, float maxY);
   // Engine-internal: visibility bookkeeping of one frame.
-  void MarkSeen(int frame) { seenFrame_ = frame; }
+  void MarkSeen(int frame);
   static void UpdateVisibility(int frame);
 
  protected:
   // The box of `local` after the object's transform.
   Bounds WorldBounds(const Bounds& local) const;
+  // Whether bounds() changes only with the transform, or else the subclass calls
+  // BoundsChanged: the cameras then look for this renderer where its box is rather than
+  // testing it every frame.
+  virtual bool boundsFollowTransform() const { return false; }
+  void BoundsChanged();
 
  private:
+  // Noted as the transform changes; the box is filed again before the next camera looks.
+  void TransformChanged() override;
+  void File();
+  void Unfile();
+  void Place();
+  void LeaveVisible();
   int sortingLayerId_ = 0;
   bool visible_ = false;
   int seenFrame_ = -1;
   std::shared_ptr<Material> ownMaterial_;
+  unsigned long long enabledOrder_ = 0;  // when it was last enabled: All()'s order
+  SpatialGrid<Renderer>::Placement placement_;
+  std::size_t visibleIndex_ = ~std::size_t{0};  // in the list of visible renderers
+  bool entering_ = false;                        // in the list of those seen anew this frame
+  bool moved_ = false;                           // in the list of those to file again
+  Transform* watched_ = nullptr;                 // the transform that tells of changes
 };
 
 }  // namespace engine

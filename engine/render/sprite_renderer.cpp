@@ -11,6 +11,12 @@ namespace engine {
 
 SpriteRenderer::SpriteRenderer() { sharedMaterial = DefaultMaterial(); }
 
+SpriteRenderer::SpriteSlot& SpriteRenderer::SpriteSlot::operator=(std::shared_ptr<Sprite> sprite) {
+  sprite_ = std::move(sprite);
+  owner_.BoundsChanged();
+  return *this;
+}
+
 std::shared_ptr<Material> SpriteRenderer::DefaultMaterial() {
   static auto material = std::make_shared<Material>(Shader::Find("Sprites/Default"));
   return material;

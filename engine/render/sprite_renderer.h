@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 
 #include "engine/core/color.h"
@@ -13,9 +14,30 @@ class Sprite;
 // the material's main texture, and `color` is the vertex colour.
 class SpriteRenderer : public Renderer {
  public:
+  // The sprite drawn. It reads as the sprite's shared pointer; giving the renderer another
+  // sprite tells the cameras that its box changed.
+  class SpriteSlot {
+   public:
+    explicit SpriteSlot(SpriteRenderer& owner) : owner_(owner) {}
+    SpriteSlot(const SpriteSlot&) = delete;
+    SpriteSlot& operator=(const SpriteSlot& other) { return *this = other.sprite_; }
+    SpriteSlot& operator=(std::shared_ptr<Sprite> sprite);
+    operator const std::shared_ptr<Sprite>&() const { return sprite_; }
+    Sprite* get() const { return sprite_.get(); }
+    Sprite* operator->() const { return sprite_.get(); }
+    Sprite& operator*() const { return *sprite_; }
+    explicit operator bool() const { return sprite_ != nullptr; }
+    bool operator==(const std::shared_ptr<Sprite>& other) const { return sprite_ == other; }
+    bool operator==(std::nullptr_t) const { return sprite_ == nullptr; }
+
+   private:
+    SpriteRenderer& owner_;
+    std::shared_ptr<Sprite> sprite_;
+  };
+
   SpriteRenderer();
 
-  std::shared_ptr<Sprite> sprite;
+  SpriteSlot sprite{*this};
   Color color = Color::white();
   // Mirror the sprite about its pivot.
   bool flipX = false;
@@ -25,6 +47,9 @@ class SpriteRenderer : public Renderer {
   void Submit(RenderQueue& queue) override;
   // The shared "Sprites/Default" material new sprite renderers start with.
   static std::shared_ptr<Material> DefaultMaterial();
+
+ protected:
+  bool boundsFollowTransform() const override { return true; }
 
  private:
   // The world bounds last computed, for the transform version and sprite they came from: every

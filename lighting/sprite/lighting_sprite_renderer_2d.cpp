@@ -30,7 +30,8 @@ engine::SpriteRenderer* LightingSpriteRenderer2D::GetSpriteRenderer() {
 std::shared_ptr<engine::Sprite> LightingSpriteRenderer2D::GetSpriteOrigin() {
   if (spriteMode == SpriteMode::Custom) return sprite;
   const engine::SpriteRenderer* renderer = GetSpriteRenderer();
-  return renderer ? renderer->sprite : nullptr;
+  if (!renderer) return nullptr;
+  return renderer->sprite;
 }
 
 std::shared_ptr<engine::Sprite> LightingSpriteRenderer2D::GetSprite() {

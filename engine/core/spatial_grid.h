@@ -1,0 +1,107 @@
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+// A uniform grid over the world's x-y plane of things with boxes, for "what may stand in this
+// rectangle" without a walk over all of them. A thing is listed in every cell its box meets.
+// Things with a box too large for the cells, or with no finite box, are kept aside and
+// returned by every query ("always" things), as are things placed with PlaceAlways.
+// Cells stay once made, so a thing moving over cells it has already met allocates nothing.
+template <class T>
+class SpatialGrid {
+ public:
+  // Where a thing stands in the grid; each thing holds its own.
+  struct Placement {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive cell range, when in cells
+    bool placed = false;
+    bool always = false;
+  };
+
+  SpatialGrid(float cellSize, long long maxCellsPerThing, long long maxCellsPerQuery)
+      : cellSize_(cellSize), maxThingCells_(maxCellsPerThing), maxQueryCells_(maxCellsPerQuery) {}
+
+  // Puts `thing` in the cells of its box, or moves it there (nothing to do when the cells are
+  // the same).
+  void Place(T* thing, Placement& p, float minX, float minY, float maxX, float maxY) {
+    Placement cells;
+    if (!CellRange(minX, minY, maxX, maxY, maxThingCells_, cells)) return PlaceAlways(thing, p);
+    if (p.placed && !p.always && p.x0 == cells.x0 && p.y0 == cells.y0 && p.x1 == cells.x1 && p.y1 == cells.y1) return;
+    Remove(thing, p);
+    for (int y = cells.y0; y <= cells.y1; ++y)
+      for (int x = cells.x0; x <= cells.x1; ++x) cells_[Key(x, y)].push_back(thing);
+    p = cells;
+    p.placed = true;
+  }
+
+  // Keeps `thing` among those every query returns.
+  void PlaceAlways(T* thing, Placement& p) {
+    if (p.placed && p.always) return;
+    Remove(thing, p);
+    always_.push_back(thing);
+    p = {};
+    p.placed = p.always = true;
+  }
+
+  void Remove(T* thing, Placement& p) {
+    if (!p.placed) return;
+    if (p.always) {
+      Erase(always_, thing);
+    } else {
+      for (int y = p.y0; y <= p.y1; ++y)
+        for (int x = p.x0; x <= p.x1; ++x)
+          if (auto it = cells_.find(Key(x, y)); it != cells_.end()) Erase(it->second, thing);
+    }
+    p = {};
+  }
+
+  // Appends the things whose cells meet the rectangle, and the always things; a thing in
+  // several of those cells is appended once per cell. False, appending nothing, when the
+  // rectangle spans more cells than a query walks (the caller then takes every thing).
+  bool Query(float minX, float minY, float maxX, float maxY, std::vector<T*>& out) const {
+    Placement cells;
+    if (!CellRange(minX, minY, maxX, maxY, maxQueryCells_, cells)) return false;
+    for (int y = cells.y0; y <= cells.y1; ++y)
+      for (int x = cells.x0; x <= cells.x1; ++x)
+        if (auto it = cells_.find(Key(x, y)); it != cells_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+    out.insert(out.end(), always_.begin(), always_.end());
+    return true;
+  }
+
+ private:
+  static std::uint64_t Key(int x, int y) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
+  }
+
+  static void Erase(std::vector<T*>& list, T* thing) {
+    auto it = std::find(list.begin(), list.end(), thing);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+  }
+
+  // The inclusive cells of a finite rectangle spanning at most `maxCells` of them.
+  bool CellRange(float minX, float minY, float maxX, float maxY, long long maxCells, Placement& out) const {
+    const double x0 = std::floor(minX / cellSize_), y0 = std::floor(minY / cellSize_);
+    const double x1 = std::floor(maxX / cellSize_), y1 = std::floor(maxY / cellSize_);
+    constexpr double kLimit = 1 << 30;
+    if (!(x0 <= x1 && y0 <= y1 && x0 >= -kLimit && y0 >= -kLimit && x1 <= kLimit && y1 <= kLimit)) return false;
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<double>(maxCells)) return false;
+    out.x0 = static_cast<int>(x0);
+    out.y0 = static_cast<int>(y0);
+    out.x1 = static_cast<int>(x1);
+    out.y1 = static_cast<int>(y1);
+    return true;
+  }
+
+  float cellSize_;
+  long long maxThingCells_, maxQueryCells_;
+  std::unordered_map<std::uint64_t, std::vector<T*>> cells_;
+  std::vector<T*> always_;
+};
+
+}  // namespace engine
