@@ -6,7 +6,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/render_queue.h"
+#include "engine/render/sorting_layer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
@@ -105,6 +107,89 @@ TilemapRenderer::CellRange TilemapRenderer::VisibleCells(const Tilemap& map) con
           clampTo(y0 - r, all.y0, all.y1 + 1), clampTo(y1 + r, all.y0 - 1, all.y1)};
 }
 
+namespace {
+
+// The rectangle about its anchor that a cell's sprite covers, flipped as the cell shows it.
+void FlippedRect(const Sprite& sprite, std::uint8_t flags, Vector2& lo, Vector2& hi) {
+  const Bounds local = sprite.bounds();
+  const Vector2 a = TileFlip::Apply({local.min().x, local.min().y}, flags);
+  const Vector2 b = TileFlip::Apply({local.max().x, local.max().y}, flags);
+  lo = {std::min(a.x, b.x), std::min(a.y, b.y)};
+  hi = {std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// Whether `later` is drawn after `earlier` in every camera's queue (sorting layer, then order).
+bool DrawnAfter(const Renderer& later, const Renderer& earlier) {
+  const int a = SortingLayers::GetLayerValueFromID(later.sortingLayerID());
+  const int b = SortingLayers::GetLayerValueFromID(earlier.sortingLayerID());
+  return a != b ? a > b : later.sortingOrder > earlier.sortingOrder;
+}
+
+}  // namespace
+
+void TilemapRenderer::FindCovers(const Tilemap& map) {
+  covers_.clear();
+  if (coveredBy.empty() || sharedMaterial != SpriteRenderer::DefaultMaterial() || sharedMaterial->color().a != 1.0f)
+    return;
+  const Camera* camera = Camera::current();
+  const Matrix4x4 model = transform()->localToWorldMatrix();
+  for (const Ref<TilemapRenderer>& handle : coveredBy) {
+    const TilemapRenderer* cover = handle.get();
+    if (!cover || cover == this || !cover->isActiveAndEnabled() || cover->sharedMaterial != sharedMaterial) continue;
+    if (camera && (!(camera->cullingMask & (1 << (cover->gameObject()->layer & 31))) ||
+                   (cover->exclusiveCamera.get() && cover->exclusiveCamera.get() != camera)))
+      continue;
+    const Tilemap* over = cover->GetComponent<Tilemap>();
+    if (!over || over->color().a != 1.0f || !DrawnAfter(*cover, *this)) continue;
+    if (!(cover->transform()->localToWorldMatrix() == model) || over == &map) continue;
+    covers_.push_back(cover);
+  }
+}
+
+bool TilemapRenderer::OpaqueSprite(std::uint32_t index, const Sprite& sprite) const {
+  const Texture2D* texture = sprite.texture().get();
+  if (opacity_.size() <= index) opacity_.resize(index + 1);
+  Opacity& known = opacity_[index];
+  if (known.sprite == sprite.GetInstanceID() && known.picture == texture->pictureVersion()) return known.opaque;
+  known = {sprite.GetInstanceID(), texture->pictureVersion(), false};
+  const int w = texture->width(), h = texture->height();
+  const std::vector<Color32>& pixels = texture->GetPixels32();
+  // A filtered texture mixes in the texels around the rectangle: only point sampling is judged.
+  if (texture->filterMode != FilterMode::Point || pixels.size() != static_cast<std::size_t>(w) * h) return false;
+  const Rect r = sprite.rect();
+  const int x0 = std::max(0, static_cast<int>(std::floor(r.x))), y0 = std::max(0, static_cast<int>(std::floor(r.y)));
+  const int x1 = std::min(w, static_cast<int>(std::ceil(r.x + r.width)));
+  const int y1 = std::min(h, static_cast<int>(std::ceil(r.y + r.height)));
+  if (x0 >= x1 || y0 >= y1) return false;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (pixels[static_cast<std::size_t>(y) * w + x].a != 255) return false;
+  known.opaque = true;
+  return true;
+}
+
+bool TilemapRenderer::Covers(const Tilemap& map, Vector3Int cell, Vector3 anchor, Vector2 lo, Vector2 hi) const {
+  if (!map.cellBounds().Contains(cell)) return false;
+  const std::size_t offset = map.StorageOffset(cell);
+  const std::uint32_t index = map.cellIndices()[offset];
+  if (!index || map.cellLayout().CellFractionToLocal(cell, map.tileAnchor()) != anchor) return false;
+  TileData data;
+  map.PaletteTile(index)->GetTileData(cell, map, data);
+  const Sprite* sprite = data.sprite.get();
+  if (!sprite || !sprite->texture() || sprite->texture()->destroyed() || (map.color() * data.color).a != 1.0f)
+    return false;
+  Vector2 coverLo, coverHi;
+  FlippedRect(*sprite, map.cellFlags()[offset], coverLo, coverHi);
+  if (coverLo.x > lo.x || coverLo.y > lo.y || coverHi.x < hi.x || coverHi.y < hi.y) return false;
+  return OpaqueSprite(index, *sprite);
+}
+
+bool TilemapRenderer::Hidden(Vector3Int cell, Vector3 anchor, Vector2 lo, Vector2 hi) const {
+  for (const TilemapRenderer* cover : covers_)
+    if (cover->Covers(*cover->GetComponent<Tilemap>(), cell, anchor, lo, hi)) return true;
+  return false;
+}
+
 void TilemapRenderer::SubmitCell(Pass& pass, Vector3Int cell, std::size_t offset) {
   std::uint32_t index = pass.map.cellIndices()[offset];
   if (!index) return;
@@ -117,6 +202,11 @@ void TilemapRenderer::SubmitCell(Pass& pass, Vector3Int cell, std::size_t offset
   Color color = pass.color * data.color;
   std::uint8_t flags = pass.map.cellFlags()[offset];
   Vector3 anchor = pass.layout.CellFractionToLocal(cell, pass.tileAnchor);
+  if (!covers_.empty()) {
+    Vector2 lo, hi;
+    FlippedRect(*sprite, flags, lo, hi);
+    if (Hidden(cell, anchor, lo, hi)) return;
+  }
   Bounds local = sprite->bounds();
   Vector3 lo = local.min(), hi = local.max();
   Vector2 uv0 = sprite->uvMin(), uv1 = sprite->uvMax();
@@ -136,6 +226,7 @@ void TilemapRenderer::Submit(RenderQueue& queue) {
   if (!map || !sharedMaterial || map->GetUsedTilesCount() == 0) return;
   CellRange range = VisibleCells(*map);
   if (range.x0 > range.x1 || range.y0 > range.y1) return;
+  FindCovers(*map);
   Pass pass{queue, *map, map->cellLayout(), transform()->localToWorldMatrix(), map->tileAnchor(), map->color(), {}};
   BoundsInt b = map->cellBounds();
   auto offsetOf = [&](int x, int y, int z) { return map->StorageOffset({x, y, z}); };

@@ -145,6 +145,15 @@ void BuildTileLayer(const TiledMap& map, const TiledLayer& layer, const TiledBui
   build.tilemaps.push_back(tilemap);
 }
 
+// Each tile layer lies under the later ones: their opaque tiles hide its cells (TilemapRenderer).
+void CoverLowerLayers(TiledBuild& build) {
+  for (std::size_t i = 0; i < build.tilemaps.size(); ++i) {
+    auto* renderer = build.tilemaps[i]->GetComponent<TilemapRenderer>();
+    for (std::size_t j = i + 1; j < build.tilemaps.size(); ++j)
+      renderer->coveredBy.emplace_back(build.tilemaps[j]->GetComponent<TilemapRenderer>());
+  }
+}
+
 void BuildObjectLayer(const TiledMap& map, const TiledLayer& layer, float ppu, TiledBuild& build, GameObject* go) {
   for (const TiledShape& shape : layer.objects) {
     if (shape.gid != 0 || shape.kind == TiledShape::Kind::Point) continue;
@@ -268,6 +277,7 @@ TiledBuild TiledTilemapBuilder::Build(const TiledMap& map, const TiledBuildOptio
     else if (options.colliders)
       BuildObjectLayer(map, layer, ppu, build, go);
   }
+  CoverLowerLayers(build);
   return build;
 }
 

@@ -1,8 +1,11 @@
 // Pixel tests of the tile-map renderer on the headless context (one world unit per pixel).
 #include "engine/tilemap/tilemap_renderer.h"
 
+#include <epoxy/gl.h>
+
 #include "engine/core/quaternion.h"
 #include "engine/core/transform.h"
+#include "engine/render/material.h"
 #include "engine/tilemap/grid.h"
 #include "engine/tilemap/tilemap.h"
 #include "tests/engine/render/render_fixture.h"
@@ -160,6 +163,78 @@ TEST_F(TilemapPixelsTest, CullingKeepsEveryTileTheViewReaches) {
     auto image = Frame();
     for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}, {32, 24}})
       EXPECT_TRUE(Near(image->GetPixel32(x, y), Rgb(255, 255, 255))) << x << "," << y;
+  }
+}
+
+// A red floor cell (8 × 8 at (20, 20)) under a layer on the same grid, drawn after it: the cell
+// is left out (its fragments not drawn) only when the tile over it replaces every pixel it
+// would leave. Each case changes one thing of the cover; a floor left out wrongly shows as a
+// pixel without its red.
+TEST_F(TilemapPixelsTest, FloorCellsUnderOpaqueTilesOfALaterLayerAreLeftOut) {
+  struct Case {
+    const char* name;
+    bool leftOut;
+    Color32 corner, centre;  // pixels (20, 20), the cell's corner texel, and (24, 24)
+  };
+  const Color32 red = Rgb(255, 0, 0), green = Rgb(0, 255, 0), half = Rgb(128, 128, 0);
+  const Case cases[] = {
+      {"opaque", true, green, green},
+      {"a transparent texel", false, red, green},
+      {"half-transparent cell colour", false, half, half},
+      {"half-transparent layer", false, half, half},
+      {"smaller sprite", false, red, green},
+      {"sorted below", false, red, red},
+      {"disabled", false, red, red},
+      {"moved", false, red, green},
+      {"bilinear texture", false, green, green},
+      {"another material", false, green, green},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name;
+    World::Clear();
+    PixelCamera(Color::black());
+    auto* grid = GameObject::Create("Grid")->AddComponent<Grid>();
+    grid->SetCellSize({8, 8, 0});
+    auto layer = [&](const char* layerName, int order) {
+      auto* go = GameObject::Create(layerName);
+      go->transform()->SetParent(grid->transform(), false);
+      go->transform()->SetLocalPosition({20, 20, 0});
+      go->AddComponent<TilemapRenderer>()->sortingOrder = order;
+      return go->AddComponent<Tilemap>();
+    };
+    Tilemap* floor = layer("Floor", 0);
+    Tilemap* walls = layer("Walls", name == "sorted below" ? -1 : 1);
+    auto* wallRenderer = walls->GetComponent<TilemapRenderer>();
+    floor->GetComponent<TilemapRenderer>()->coveredBy.emplace_back(wallRenderer);
+    floor->SetTile({0, 0, 0}, SolidTile(8, 8, {1, 0, 0}));
+    const int side = name == "smaller sprite" ? 6 : 8;
+    auto picture = SolidTexture(side, side, {0, 1, 0});
+    if (name == "a transparent texel") {
+      picture->SetPixel(0, 0, Color(0, 1, 0, 0));
+      picture->Apply();
+    }
+    if (name == "bilinear texture") picture->filterMode = FilterMode::Bilinear;
+    auto wall = std::make_shared<Tile>(Sprite::Create(picture, {0, 0, float(side), float(side)}, {0.5f, 0.5f}, 1));
+    if (name == "half-transparent cell colour") wall->color = Color{0, 1, 0, 0.5f};
+    if (name == "half-transparent layer") walls->SetColor({1, 1, 1, 0.5f});
+    walls->SetTile({0, 0, 0}, wall);
+    if (name == "disabled") wallRenderer->SetEnabled(false);
+    if (name == "moved") walls->transform()->SetLocalPosition({21, 20, 0});
+    if (name == "another material")
+      wallRenderer->sharedMaterial = std::make_shared<Material>(*SpriteRenderer::DefaultMaterial());
+
+    GLuint query = 0, fragments = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    auto image = Frame();
+    glEndQuery(GL_SAMPLES_PASSED);
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &fragments);
+    glDeleteQueries(1, &query);
+    const GLuint wallFragments = name == "disabled" ? 0 : side * side;
+    EXPECT_EQ(fragments, wallFragments + (c.leftOut ? 0 : 64));
+    EXPECT_TRUE(Near(image->GetPixel32(20, 20), c.corner, 3));
+    EXPECT_TRUE(Near(image->GetPixel32(24, 24), c.centre, 3));
   }
 }
 

@@ -1,0 +1,155 @@
+// Whole frames of the game's own scenes on the headless context, as the game runs them: the
+// Showcase and the lit two-player match, at 1920 × 1080 by default. One CSV line per scene:
+//   scene,width,height,frames,ms_median,ms_min,fps_of_median
+// Wall milliseconds per frame (the engine's frame and everything it drew, finished with
+// glFinish), median and minimum over the measured frames after the warm-up. The run is the
+// one `shadeball --headless --fixed-dt 0.02 --seed 3` makes, so its pictures are the game's.
+//
+//   scene_frame_bench                         Showcase, then the match
+//   scene_frame_bench --scene Showcase        one scene (Showcase or InGame)
+//   --resolution WxH (1920x1080), --frames N (1500), --warmup N (30), --png FILE (last frame)
+//   --fill    instead of timing, the fragments and draws per frame of each kind of pass
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fill_counter.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/application.h"
+#include "engine/core/debug.h"
+#include "engine/core/player_loop.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics2d.h"
+#include "engine/platform/graphics_device.h"
+#include "engine/render/graphics.h"
+#include "engine/render/screen.h"
+#include "engine/ui/ui_system.h"
+#include "game/gameplay/global_game_state.h"
+#include "game/scenes/scenes.h"
+#include "game/services/game_input.h"
+
+namespace {
+
+struct Run {
+  std::string scene;
+  int width = 1920, height = 1080, frames = 1500, warmup = 30;
+  const char* png = nullptr;
+  bool fill = false;
+};
+
+void Start(const std::string& scene) {
+  engine::Random::InitState(3);
+  engine::Time::timeScale = 1;
+  if (scene == "InGame") GlobalGameState::gGameMode = GameMode::MULTIPLAYER;
+  engine::SceneManager::LoadScene(scene);
+  engine::SceneManager::ProcessPendingLoad();
+}
+
+void Frame() {
+  engine::PlayerLoop::RunFrame();
+  glFinish();
+}
+
+void Measure(const Run& run) {
+  Start(run.scene);
+  for (int i = 0; i < run.warmup; ++i) Frame();
+  if (run.fill) {
+    std::printf("%s,%dx%d\n", run.scene.c_str(), run.width, run.height);
+    bench::FillCounter::Install();
+    bench::FillCounter::Reset();
+    for (int i = 0; i < run.frames; ++i) Frame();
+    bench::FillCounter::Print(run.frames);
+    bench::FillCounter::Uninstall();
+  } else {
+    std::vector<double> ms;
+    ms.reserve(run.frames);
+    for (int i = 0; i < run.frames; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      Frame();
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    std::printf("%s,%d,%d,%d,%.3f,%.3f,%.1f\n", run.scene.c_str(), run.width, run.height, run.frames, median,
+                ms.front(), 1000 / median);
+  }
+  std::fflush(stdout);
+  if (run.png && !engine::ScreenCapture::SaveScreenshot(run.png)) std::fprintf(stderr, "could not write %s\n", run.png);
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: scene_frame_bench [--scene Showcase|InGame] [--resolution WxH] [--frames N] [--warmup N] "
+               "[--png FILE] [--fill]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Run run;
+  std::vector<std::string> scenes{"Showcase", "InGame"};
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--scene" && hasValue) {
+      const std::string s = argv[++i];
+      if (s != "Showcase" && s != "InGame") return Usage();
+      scenes = {s};
+    } else if (arg == "--resolution" && hasValue) {
+      if (std::sscanf(argv[++i], "%dx%d", &run.width, &run.height) != 2 || run.width < 16 || run.height < 16)
+        return Usage();
+    } else if ((arg == "--frames" || arg == "--warmup") && hasValue) {
+      char* end = nullptr;
+      const long value = std::strtol(argv[++i], &end, 10);
+      if (*end || value < (arg == "--frames" ? 1 : 0) || value > 100000) return Usage();
+      (arg == "--frames" ? run.frames : run.warmup) = static_cast<int>(value);
+    } else if (arg == "--png" && hasValue) {
+      run.png = argv[++i];
+    } else if (arg == "--fill") {
+      run.fill = true;
+    } else {
+      return Usage();
+    }
+  }
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / "scene_frame_bench";
+  std::filesystem::create_directories(data);
+  engine::Application::SetPersistentDataPath(data);
+  engine::Application::isHeadless = true;
+  engine::Debug::SetStderrEnabled(false);
+  engine::Resources::SetRoot(SHADEBALL_ASSETS_DIR);
+  engine::Time::UseFixedFrameTime(0.02);
+  engine::Physics2D::Install();
+  engine::Input::Install();
+  InstallGameInput();
+  if (!engine::GraphicsDevice::InitHeadless(run.width, run.height)) {
+    std::fprintf(stderr, "no headless OpenGL context\n");
+    return 1;
+  }
+  engine::Graphics::Install();
+  engine::UISystem::Install();
+  engine::AudioSystem::Install();
+  RegisterScenes();
+  if (!run.fill) std::printf("scene,width,height,frames,ms_median,ms_min,fps_of_median\n");
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    Run one = run;
+    one.scene = scenes[i];
+    if (i + 1 < scenes.size()) one.png = nullptr;
+    Measure(one);
+  }
+  engine::World::Clear();
+  engine::Resources::UnloadAll();
+  engine::GraphicsDevice::Shutdown();
+  return 0;
+}
