@@ -65,6 +65,11 @@ std::vector<std::unique_ptr<Shader>> MakeBuiltIns() {
   add("Hidden/MultiplyOverWhite",
       "void main() { vec4 c = vColor * texture(_MainTex, vTexCoord); fragColor = mix(vec4(1.0), c, c.a); }",
       BlendMode::Opaque);
+  // A picture of the target's own size multiplied over it pixel by pixel: each fragment reads
+  // the texel under it, whatever the drawn shape's texture coordinates.
+  add("Hidden/MultiplyPixelByPixel",
+      "void main() { fragColor = texture(_MainTex, gl_FragCoord.xy / vec2(textureSize(_MainTex, 0))); }",
+      BlendMode::Multiply);
   return s;
 }
 

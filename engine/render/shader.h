@@ -30,6 +30,9 @@ enum class BlendMode {
 //   "Diziva2D/Multiply HDR"                    destination × texture × vertex colour, texture values above 1 kept
 //   "Diziva2D/SpriteWhite", "Diziva2D/SpriteBlack"  the texture's shape (alpha × vertex alpha) in plain white / black
 //   "Hidden/BlitCopy"                          texture copied as it is (Graphics::Blit)
+//   "Hidden/MultiplyOverWhite"                 what the particle multiply leaves over white, written opaque
+//   "Hidden/MultiplyPixelByPixel"              destination × the texel under each fragment (a texture of the
+//                                              target's size, point-sampled), whatever the texture coordinates
 // "_Color" defaults to white and "_TintColor" to (0.5, 0.5, 0.5, 0.5).
 class Shader : public Object {
  public:

@@ -7,6 +7,10 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl.h"
+#include "engine/render/graphics.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shader.h"
+#include "engine/render/texture.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/platform/graphics_device.h"
@@ -136,6 +140,61 @@ const std::shared_ptr<engine::Material>& LightingMainBuffer2D::GetMaterial() {
 
 void LightingMainBuffer2D::ClearMaterial() { material.reset(); }
 
+const std::shared_ptr<engine::Material>& LightingMainBuffer2D::CompositeMaterial(const engine::Renderer& overlay) {
+  const std::shared_ptr<engine::Material>& composite = GetMaterial();
+  static const engine::Shader* const multiply = engine::Shader::TryFind("Legacy Shaders/Particles/Multiply");
+  Camera* game = regularCamera.get();
+  if (!composite || composite->shader != multiply || !game || !renderTexture || framesKept_ == 0) return composite;
+  const ScreenLightState state = CurrentScreenLight(*game, overlay);
+  if (!screenLightDrawn_ || !(screenLightState_ == state)) {
+    // A light map kept for one frame is often drawn again the next (a flickering light): the
+    // screen light is drawn only for one kept a second frame running.
+    if (framesKept_ < 2 || !DrawScreenLight(*game, overlay, state)) return composite;
+  }
+  return pixelComposite_;
+}
+
+LightingMainBuffer2D::ScreenLightState LightingMainBuffer2D::CurrentScreenLight(Camera& game,
+                                                                                const engine::Renderer& overlay) const {
+  // The product in the order the game camera's queue forms it: (projection × view) × model.
+  const engine::Matrix4x4 viewProjection = game.projectionMatrix() * game.worldToCameraMatrix();
+  return {renderTexture->GetInstanceID(), renderTexture->contentVersion(), engine::GraphicsDevice::generation(),
+          viewProjection * overlay.transform()->localToWorldMatrix(), engine::Screen::width(),
+          engine::Screen::height()};
+}
+
+bool LightingMainBuffer2D::DrawScreenLight(Camera& game, const engine::Renderer& overlay,
+                                           const ScreenLightState& state) {
+  if (state.width < 1 || state.height < 1) return false;
+  if (!screenLight_ || screenLight_->width() != state.width || screenLight_->height() != state.height) {
+    if (screenLight_) engine::Object::DestroyImmediate(screenLight_.get());
+    // 8 bits a channel, as the screen: the multiply rounds what it lays to the target's precision.
+    screenLight_ = std::make_shared<engine::RenderTexture>(state.width, state.height, 0,
+                                                           engine::RenderTextureFormat::ARGB32);
+    screenLight_->filterMode = engine::FilterMode::Point;
+    screenLight_->wrapMode = engine::TextureWrapMode::Clamp;
+    ++LightingDebug::NewRenderTextures;
+  }
+  if (!screenLight_->Create()) return false;
+  static engine::Material overWhite(engine::Shader::Find("Hidden/MultiplyOverWhite"));
+  overWhite.mainTexture = renderTexture;
+  if (!pixelComposite_) pixelComposite_ = std::make_shared<engine::Material>(engine::Shader::Find("Hidden/MultiplyPixelByPixel"));
+  pixelComposite_->mainTexture = screenLight_;
+  // The overlay's own mesh and matrices, so that every pixel gets the texture coordinates the
+  // composite would sample the light map at; the multiply over white is the colour itself.
+  engine::Ref<engine::RenderTexture> previous(engine::RenderTexture::active());
+  engine::RenderTexture::SetActive(screenLight_.get());
+  engine::GL::PushMatrix();
+  engine::GL::SetCameraMatrices(game.worldToCameraMatrix(), game.projectionMatrix());
+  if (overWhite.SetPass(0)) engine::Graphics::DrawMeshNow(*LightingRender::GetMesh(), overlay.transform()->localToWorldMatrix());
+  engine::GL::PopMatrix();
+  engine::RenderTexture::SetActive(previous.get());
+  ++LightingDebug::ScreenLightRedraws;
+  screenLightState_ = state;
+  screenLightDrawn_ = true;
+  return true;
+}
+
 void LightingMainBuffer2D::SetSwitchedOn(bool on) {
   SetEnabled(on);
   if (Camera* camera = bufferCamera.get()) camera->SetEnabled(on && renderTexture);
@@ -230,6 +289,7 @@ void LightingMainBuffer2D::OnDisable() { std::erase(list, this); }
 void LightingMainBuffer2D::OnDestroy() {
   std::erase(Owned(), this);
   if (renderTexture) engine::Object::DestroyImmediate(renderTexture.get());
+  if (screenLight_) engine::Object::DestroyImmediate(screenLight_.get());
 }
 
 void LightingMainBuffer2D::Update() {
@@ -266,6 +326,11 @@ void LightingMainBuffer2D::OnPreCull() {
   const LightingManager2D* manager = LightingManager2D::Find();
   if (manager && manager->disableEngine) return;
   Camera* game = regularCamera.get();
+  Camera* camera = bufferCamera.get();
+  // The light map is settled first (kept, or drawn after this), so that the composite knows
+  // which of the two it shows.
+  const bool kept = camera && Camera::current() == camera && CaptureLightMap(*camera, game);
+  framesKept_ = kept ? framesKept_ + 1 : 0;
   switch (Lighting2D::renderingMode) {
     case RenderingMode::OnPreRender:
       Lighting2DRender::PreRender(game);
@@ -276,8 +341,7 @@ void LightingMainBuffer2D::OnPreCull() {
     case RenderingMode::OnPostRender:
       break;
   }
-  Camera* camera = bufferCamera.get();
-  if (camera && Camera::current() == camera && CaptureLightMap(*camera, game)) {
+  if (kept) {
     ++LightingDebug::LightMapsKept;
     camera->KeepTargetThisRender();
   }

@@ -4,6 +4,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/component.h"
+#include "engine/core/matrix4x4.h"
 #include "engine/core/object.h"
 #include "engine/render/draw_list.h"
 #include "lighting/geometry/vector2d.h"
@@ -12,6 +13,7 @@ namespace engine {
 class Camera;
 class Material;
 class RenderTexture;
+class Renderer;
 }  // namespace engine
 
 class LightingMaterial;
@@ -64,6 +66,15 @@ class LightingMainBuffer2D : public engine::Behaviour {
   // The composite material with the light map as its texture; none while its shader is missing.
   const std::shared_ptr<engine::Material>& GetMaterial();
   void ClearMaterial();
+  // The material the overlay `overlay` composites with this frame: GetMaterial(), or, once the
+  // light map was kept two frames running, the screen light's (see screenLight) multiplied
+  // over the game camera's image pixel by pixel, the same picture without filtering the light
+  // map anew every frame. Draws the screen light first when it does not hold this light map as
+  // the overlay lays it now. Only for the 8-bit light map.
+  const std::shared_ptr<engine::Material>& CompositeMaterial(const engine::Renderer& overlay);
+  // What the composite multiplies each screen pixel by (the light map, filtered at the screen's
+  // size, faded to white by its alpha), drawn only when a kept light map is shown; none before.
+  const std::shared_ptr<engine::RenderTexture>& screenLight() const { return screenLight_; }
 
   // Switches the buffer and its camera on or off together.
   void SetSwitchedOn(bool on);
@@ -108,6 +119,26 @@ class LightingMainBuffer2D : public engine::Behaviour {
   TargetState drawnTarget_;   // and the target state they were drawn over
   bool captured_ = false;     // pending_ holds this frame's passes
   bool holdsDrawn_ = false;   // drawn_ and drawnTarget_ describe the light map
+  int framesKept_ = 0;        // frames running whose light map was kept, this one included
+
+  // What decides the screen light's picture: the light map (by identity and content), the
+  // context, the overlay's shape on the screen (its whole transform) and the screen's size.
+  struct ScreenLightState {
+    int lightMap = 0;
+    unsigned version = 0;
+    unsigned generation = 0;
+    engine::Matrix4x4 mvp;
+    int width = 0, height = 0;
+    bool operator==(const ScreenLightState&) const = default;
+  };
+  std::shared_ptr<engine::RenderTexture> screenLight_;
+  std::shared_ptr<engine::Material> pixelComposite_;  // multiplies the screen light over the image
+  ScreenLightState screenLightState_;
+  bool screenLightDrawn_ = false;  // screenLightState_ describes screenLight_
+  // Draws the light map, laid as `overlay` lays it for the game camera `game`, into the screen
+  // light with the composite's own colours; false when there is no screen light to draw into.
+  bool DrawScreenLight(engine::Camera& game, const engine::Renderer& overlay, const ScreenLightState& state);
+  ScreenLightState CurrentScreenLight(engine::Camera& game, const engine::Renderer& overlay) const;
   // Puts a scriptable light quad in front of this buffer's camera, seen by that camera only.
   void ShowToBufferCamera(BufferLightingSourceRenderer& quad, engine::MeshRenderer& renderer);
 };

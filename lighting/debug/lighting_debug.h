@@ -17,6 +17,9 @@ class LightingDebug {
   static inline int LightMainBufferUpdates = 0;
   static inline int LightMapRedraws = 0;
   static inline int LightMapsKept = 0;
+  // Screen lights drawn: a kept light map filtered once at the screen's size (see
+  // LightingMainBuffer2D::screenLight), which the composite then lays pixel by pixel.
+  static inline int ScreenLightRedraws = 0;
   static inline int LightMainCameraUpdates = 0;
   static inline int LightBufferUpdates = 0;
   static inline int totalLightUpdates = 0;
@@ -61,6 +64,7 @@ class LightingDebug {
       {"ShadowColliderTotalGenerationsWorld_collider_pair", &ShadowColliderTotalGenerationsWorld_collider_pair},
       {"LightMapRedraws", &LightMapRedraws},
       {"LightMapsKept", &LightMapsKept},
+      {"ScreenLightRedraws", &ScreenLightRedraws},
   };
   static constexpr int counterCount = sizeof(counters) / sizeof(counters[0]);
 

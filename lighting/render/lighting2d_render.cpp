@@ -49,7 +49,7 @@ void Lighting2DRender::OnRender(Camera* camera) {
   if (!renderer) return;
   overlay->ApplySortingLayer();
   renderer->SetEnabled(true);
-  const auto& material = mainBuffer->GetMaterial();
+  const auto& material = mainBuffer->CompositeMaterial(*renderer);
   if (renderer->sharedMaterial != material) renderer->sharedMaterial = material;
   if (!renderer->sharedMaterial) {
     engine::Debug::Log("Diziva2D: overlay material: none");

@@ -4,10 +4,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/material.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/screen_buffer.h"
+#include "engine/render/shader.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "lighting/buffer/lighting_main_buffer_2d.h"
+#include "lighting/render/on_render_mode.h"
 #include "lighting/source/light_fixture.h"
 #include "lighting/sprite/lighting_sprite_renderer_2d.h"
 
@@ -17,9 +21,12 @@ namespace {
 using engine::Color;
 using engine::Texture2D;
 
-// A light map kept because nothing it draws changed holds the same picture as one drawn again.
-// One scene is played twice, frame by frame, with keeping on and off; every few frames one
-// thing that the light map draws changes (or one that it does not).
+// A light map kept because nothing it draws changed holds the same picture as one drawn again,
+// and the screen composited from it (through the screen light once it was kept two frames) is
+// the one composited from a light map drawn again. One scene is played twice, frame by frame,
+// with keeping on and off; every few frames one thing that the light map draws changes (or one
+// that it does not). The light map is half the screen's size, as the shipped profiles make it,
+// and under the composite lies a picture of many colours, so that the multiply rounds.
 class LightMapKeepTest : public LightTest {
  protected:
   struct Scene {
@@ -62,9 +69,23 @@ class LightMapKeepTest : public LightTest {
     };
   }
 
+  // A picture below the composite covering the screen, a different colour in every cell.
+  static void ColouredBackdrop() {
+    auto texture = std::make_shared<Texture2D>(16, 12);
+    texture->filterMode = engine::FilterMode::Point;
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 16; ++x) texture->SetPixel(x, y, Color{x / 15.0f, y / 11.0f, (x * y % 7) / 6.0f, 1});
+    texture->Apply();
+    auto* r = GameObject::Create("Backdrop")->AddComponent<engine::SpriteRenderer>();
+    r->transform()->SetPosition({32, 24, 0});
+    r->sprite = engine::Sprite::Create(texture, {0, 0, 16, 12}, {0.5f, 0.5f}, 0.2f);
+    r->sortingOrder = -100;
+  }
+
   static Scene Build() {
     Scene s{};
     s.camera = MainCamera({32, 24, -10}, 24);
+    ColouredBackdrop();
     LightingManager2D::Get();
     s.flicker = Light({22, 24, 0}, 10, "Flicker");
     s.pooled = Light({44, 26, 0}, 10, "Pooled");
@@ -82,14 +103,17 @@ class LightMapKeepTest : public LightTest {
   }
 
   struct Played {
-    std::vector<std::vector<Color>> lightMaps;  // per frame
-    std::vector<int> redraws, kept;             // per frame
+    std::vector<std::vector<Color>> lightMaps;       // per frame
+    std::vector<std::vector<engine::Color32>> screens;  // per frame
+    std::vector<int> redraws, kept, screenLights;    // per frame
+    std::vector<bool> pixelByPixel;                  // per frame: the composite laid the screen light
   };
 
   Played Play(bool keep) {
     test_support::ResetWorld();
     Lighting2D::ResetToDefaults();
     Lighting2D::commonSettings.darknessColor = {0.1f, 0.1f, 0.2f, 1};
+    Lighting2D::commonSettings.lightingResolution = 0.5f;
     LightingMainBuffer2D::keepUnchangedLightMaps = keep;
     Scene scene = Build();
     const std::vector<Step> steps = Steps();
@@ -102,6 +126,10 @@ class LightMapKeepTest : public LightTest {
       played.lightMaps.push_back(buffer->renderTexture->ReadColors());
       played.redraws.push_back(LightingDebug::LightMapRedraws);
       played.kept.push_back(LightingDebug::LightMapsKept);
+      played.screenLights.push_back(LightingDebug::ScreenLightRedraws);
+      played.screens.push_back(engine::ScreenBuffer::ReadPixels()->GetPixels32());
+      const auto& composite = OnRenderMode::list.front()->meshRenderer->sharedMaterial;
+      played.pixelByPixel.push_back(composite->shader == engine::Shader::Find("Hidden/MultiplyPixelByPixel"));
     }
     LightingMainBuffer2D::keepUnchangedLightMaps = true;
     return played;
@@ -126,6 +154,25 @@ TEST_F(LightMapKeepTest, AKeptLightMapIsTheOneDrawnAgainAndIsDrawnOnlyWhenWhatIt
     EXPECT_EQ(kept.kept[f + 2], 1) << "kept again";
   }
   EXPECT_EQ(kept.kept[2], 1) << "the still scene keeps its light map";
+}
+
+TEST_F(LightMapKeepTest, TheScreenCompositedFromTheScreenLightIsTheOneCompositedFromTheLightMap) {
+  const Played redrawn = Play(false);
+  const Played kept = Play(true);
+  int laidPixelByPixel = 0;
+  for (std::size_t frame = 0; frame < kept.screens.size(); ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(kept.screens[frame], redrawn.screens[frame]) << "the composite's picture differs";
+    EXPECT_FALSE(redrawn.pixelByPixel[frame]) << "a light map drawn every frame is composited as it is";
+    // The screen light is laid from the second frame running that kept the light map, drawn
+    // then only.
+    const bool keptTwice = frame > 0 && kept.kept[frame] == 1 && kept.kept[frame - 1] == 1;
+    EXPECT_EQ(kept.pixelByPixel[frame], keptTwice);
+    const bool firstLaid = keptTwice && !(frame > 1 && kept.kept[frame - 2] == 1);
+    EXPECT_EQ(kept.screenLights[frame], firstLaid ? 1 : 0);
+    laidPixelByPixel += kept.pixelByPixel[frame];
+  }
+  EXPECT_GE(laidPixelByPixel, 5) << "the still stretches lay the screen light";
 }
 
 }  // namespace
