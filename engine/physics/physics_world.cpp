@@ -13,7 +13,9 @@ namespace {
 struct State {
   b2World world{ToB2(Physics2D::gravity)};
   ContactEvents events;
-  std::vector<Rigidbody2D*> bodies;
+  std::vector<Rigidbody2D*> bodies;      // in the order they came
+  std::vector<Rigidbody2D*> movedBodies;  // bodies whose transforms changed since their last sync
+  unsigned long long nextBodyOrder = 0;
   std::vector<Collider2D*> colliders;  // in the order they came
   std::vector<Collider2D*> moved;      // colliders whose transforms changed since their last sync
   unsigned long long nextColliderOrder = 0;
@@ -26,6 +28,19 @@ State& S() {
 }
 }  // namespace
 
+// Syncs the marked members of a list in the order they came, as a walk over all of them would,
+// and empties it; an index walk, so one marked meanwhile is synced in this walk too.
+template <class T, class SyncOne>
+void PhysicsWorld::SyncInOrder(std::vector<T*>& marked, SyncOne sync) {
+  std::sort(marked.begin(), marked.end(), [](const T* a, const T* b) { return a->physicsOrder_ < b->physicsOrder_; });
+  for (std::size_t i = 0; i < marked.size(); ++i) {
+    T* member = marked[i];
+    member->markedMoved_ = false;
+    sync(member);
+  }
+  marked.clear();
+}
+
 b2World& PhysicsWorld::Get() { return S().world; }
 
 b2Body* PhysicsWorld::Ground() {
@@ -37,8 +52,24 @@ b2Body* PhysicsWorld::Ground() {
   return s.ground;
 }
 
-void PhysicsWorld::Add(Rigidbody2D* rb) { S().bodies.push_back(rb); }
-void PhysicsWorld::Remove(Rigidbody2D* rb) { std::erase(S().bodies, rb); }
+void PhysicsWorld::Add(Rigidbody2D* rb) {
+  State& s = S();
+  s.bodies.push_back(rb);
+  rb->physicsOrder_ = ++s.nextBodyOrder;
+}
+
+void PhysicsWorld::Remove(Rigidbody2D* rb) {
+  State& s = S();
+  std::erase(s.bodies, rb);
+  if (rb->markedMoved_) std::erase(s.movedBodies, rb);
+  rb->markedMoved_ = false;
+}
+
+void PhysicsWorld::MarkMoved(Rigidbody2D* rb) {
+  if (rb->markedMoved_) return;
+  rb->markedMoved_ = true;
+  S().movedBodies.push_back(rb);
+}
 void PhysicsWorld::Add(Collider2D* c) {
   State& s = S();
   s.colliders.push_back(c);
@@ -69,17 +100,8 @@ void PhysicsWorld::RefreshAttachments() {
 
 void PhysicsWorld::SyncTransforms() {
   State& s = S();
-  for (Rigidbody2D* rb : s.bodies) rb->PushTransform();
-  // In the order the colliders came, as a walk over all of them would sync them.
-  std::sort(s.moved.begin(), s.moved.end(),
-            [](const Collider2D* a, const Collider2D* b) { return a->physicsOrder_ < b->physicsOrder_; });
-  // Index walk: one marked meanwhile is synced in this walk too.
-  for (std::size_t i = 0; i < s.moved.size(); ++i) {
-    Collider2D* c = s.moved[i];
-    c->markedMoved_ = false;
-    c->Sync();
-  }
-  s.moved.clear();
+  SyncInOrder(s.movedBodies, [](Rigidbody2D* rb) { rb->PushTransform(); });
+  SyncInOrder(s.moved, [](Collider2D* c) { c->Sync(); });
 }
 
 void PhysicsWorld::Step(float seconds) {

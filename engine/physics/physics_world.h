@@ -23,14 +23,20 @@ class PhysicsWorld {
   static void Remove(Rigidbody2D* rb);
   static void Add(Collider2D* c);
   static void Remove(Collider2D* c);
-  // The collider's transform changed: it is synced before the next step (only those are).
+  // The transform of a collider or body changed: it is synced before the next step (only
+  // those are).
   static void MarkMoved(Collider2D* c);
+  static void MarkMoved(Rigidbody2D* rb);
   // Moves colliders to the body they now belong to (after a body came or went).
   static void RefreshAttachments();
-  // Moves bodies and static colliders to where code put their transforms: every body, and the
-  // colliders whose transforms changed since they were last synced, in the order they came.
+  // Moves bodies and static colliders to where code put their transforms: the bodies, then the
+  // colliders, whose transforms changed since they were last synced, each in the order they came.
   static void SyncTransforms();
   static void Step(float seconds);
+
+ private:
+  template <class T, class SyncOne>
+  static void SyncInOrder(std::vector<T*>& marked, SyncOne sync);
 };
 
 }  // namespace engine

@@ -53,6 +53,8 @@ void Rigidbody2D::CreateBody() {
   body_ = PhysicsWorld::Get().CreateBody(&def);
   syncedVersion_ = transform()->version();
   PhysicsWorld::Add(this);
+  watched_ = transform();
+  watched_->Watch(this);
   PinToPlace();
   PhysicsWorld::RefreshAttachments();
 }
@@ -65,6 +67,8 @@ void Rigidbody2D::DestroyBody() {
   auto attached = colliders_;
   for (Collider2D* c : attached) c->Detach();
   colliders_.clear();
+  if (watched_) watched_->Unwatch(this);
+  watched_ = nullptr;
   PhysicsWorld::Remove(this);
   Unpin();
   PhysicsWorld::Get().DestroyBody(body_);
@@ -206,6 +210,8 @@ void Rigidbody2D::ApplyMass() {
   data.mass = mass_;
   body_->SetMassData(&data);
 }
+
+void Rigidbody2D::TransformChanged() { PhysicsWorld::MarkMoved(this); }
 
 void Rigidbody2D::PushTransform() {
   unsigned long long v = transform()->version();

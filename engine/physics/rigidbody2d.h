@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/transform.h"
 #include "engine/core/vector.h"
 
 class b2Body;
@@ -35,7 +36,7 @@ enum class CollisionDetectionMode2D { Discrete, Continuous };
 // A 2D physics body. Colliders on its object and below it (down to the next body) are its
 // shapes. After each physics step its object's transform follows the body; a transform moved
 // by code moves the body before the next step. Settings survive the object being deactivated.
-class Rigidbody2D : public Component {
+class Rigidbody2D : public Component, private TransformWatcher {
  public:
   RigidbodyType2D bodyType() const { return bodyType_; }
   void SetBodyType(RigidbodyType2D type);
@@ -85,6 +86,8 @@ class Rigidbody2D : public Component {
   void OnDisable() override;
 
  private:
+  friend class PhysicsWorld;
+  void TransformChanged() override;
   void CreateBody();
   void DestroyBody();
   void PinToPlace();  // holds frozen position axes where the body is now
@@ -102,6 +105,9 @@ class Rigidbody2D : public Component {
   b2Joint* pin_ = nullptr;
   std::vector<Collider2D*> colliders_;
   unsigned long long syncedVersion_ = 0;
+  Transform* watched_ = nullptr;         // the transform told of changes while there is a body
+  unsigned long long physicsOrder_ = 0;  // when it joined the physics world
+  bool markedMoved_ = false;             // waits in the physics world's list of moved bodies
 };
 
 }  // namespace engine

@@ -138,3 +138,24 @@ TEST_F(PhysicsTest, AStaticColliderStillForLongIsSteppedWhereCodeMovesIt) {
     EXPECT_LT(ball->transform()->position().x, 2.5f);
   }
 }
+
+// A body standing still for many steps follows code that moves its transform or one above it.
+TEST_F(PhysicsTest, ABodyStillForLongFollowsItsTransformMovedByCode) {
+  for (bool byParent : {false, true}) {
+    SCOPED_TRACE(byParent ? "moved by its parent" : "moved by itself");
+    World::Clear();
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* crate = Wall("Crate", {1, 1}, {1, 1});
+    crate->transform()->SetParent(holder->transform());
+    auto* rb = crate->AddComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    Frames(10);
+    if (byParent)
+      holder->transform()->SetPosition(Vector3{4, 0, 0});
+    else
+      crate->transform()->SetPosition(Vector3{5, 1, 0});
+    Frames(1);
+    EXPECT_NEAR(rb->position().x, 5, 1e-4f);
+    EXPECT_NEAR(rb->position().y, 1, 1e-4f);
+  }
+}
