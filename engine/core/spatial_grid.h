@@ -12,6 +12,8 @@ namespace engine {
 // Things with a box too large for the cells, or with no finite box, are kept aside and
 // returned by every query ("always" things), as are things placed with PlaceAlways.
 // Cells stay once made, so a thing moving over cells it has already met allocates nothing.
+// A thing whose box changed can be marked stale and filed again, with the others, just before
+// the next look (RefileStale), so that many changes in a frame cost one filing.
 template <class T>
 class SpatialGrid {
  public:
@@ -20,6 +22,7 @@ class SpatialGrid {
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive cell range, when in cells
     bool placed = false;
     bool always = false;
+    bool stale = false;
   };
 
   SpatialGrid(float cellSize, long long maxCellsPerThing, long long maxCellsPerQuery)
@@ -31,32 +34,43 @@ class SpatialGrid {
     Placement cells;
     if (!CellRange(minX, minY, maxX, maxY, maxThingCells_, cells)) return PlaceAlways(thing, p);
     if (p.placed && !p.always && p.x0 == cells.x0 && p.y0 == cells.y0 && p.x1 == cells.x1 && p.y1 == cells.y1) return;
-    Remove(thing, p);
+    Unplace(thing, p);
     for (int y = cells.y0; y <= cells.y1; ++y)
       for (int x = cells.x0; x <= cells.x1; ++x) cells_[Key(x, y)].push_back(thing);
+    cells.placed = true;
+    cells.stale = p.stale;
     p = cells;
-    p.placed = true;
   }
 
   // Keeps `thing` among those every query returns.
   void PlaceAlways(T* thing, Placement& p) {
     if (p.placed && p.always) return;
-    Remove(thing, p);
+    Unplace(thing, p);
     always_.push_back(thing);
-    p = {};
     p.placed = p.always = true;
   }
 
   void Remove(T* thing, Placement& p) {
-    if (!p.placed) return;
-    if (p.always) {
-      Erase(always_, thing);
-    } else {
-      for (int y = p.y0; y <= p.y1; ++y)
-        for (int x = p.x0; x <= p.x1; ++x)
-          if (auto it = cells_.find(Key(x, y)); it != cells_.end()) Erase(it->second, thing);
-    }
+    if (p.stale) std::erase_if(stale_, [&](const Stale& s) { return s.thing == thing; });
+    Unplace(thing, p);
     p = {};
+  }
+
+  // Notes that the box of a placed thing changed.
+  void MarkStale(T* thing, Placement& p) {
+    if (!p.placed || p.stale) return;
+    p.stale = true;
+    stale_.push_back({thing, &p});
+  }
+
+  // Calls refile(thing), which places it again, for every thing marked stale.
+  template <class Refile>
+  void RefileStale(Refile refile) {
+    for (const Stale& s : stale_) {
+      s.placement->stale = false;
+      refile(s.thing);
+    }
+    stale_.clear();
   }
 
   // Appends the things whose cells meet the rectangle, and the always things; a thing in
@@ -72,7 +86,26 @@ class SpatialGrid {
     return true;
   }
 
+  // The things whose cells meet the rectangle, each once, in the order of `all` (every thing,
+  // as `before` orders them), gathered in `scratch`; or `all` itself when the rectangle spans
+  // too many cells or more than an eighth of all things are found: walking all of them, in
+  // order already, then costs less than ordering those found.
+  template <class Before>
+  const std::vector<T*>& Near(float minX, float minY, float maxX, float maxY, const std::vector<T*>& all,
+                             std::vector<T*>& scratch, Before before) const {
+    scratch.clear();
+    if (!Query(minX, minY, maxX, maxY, scratch) || scratch.size() * 8 >= all.size()) return all;
+    std::sort(scratch.begin(), scratch.end(), before);
+    scratch.erase(std::unique(scratch.begin(), scratch.end()), scratch.end());
+    return scratch;
+  }
+
  private:
+  struct Stale {
+    T* thing;
+    Placement* placement;
+  };
+
   static std::uint64_t Key(int x, int y) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
   }
@@ -82,6 +115,20 @@ class SpatialGrid {
     if (it == list.end()) return;
     *it = list.back();
     list.pop_back();
+  }
+
+  // Takes the thing out of its cells or the always things; its placement keeps only `stale`.
+  void Unplace(T* thing, Placement& p) {
+    if (p.placed && p.always) {
+      Erase(always_, thing);
+    } else if (p.placed) {
+      for (int y = p.y0; y <= p.y1; ++y)
+        for (int x = p.x0; x <= p.x1; ++x)
+          if (auto it = cells_.find(Key(x, y)); it != cells_.end()) Erase(it->second, thing);
+    }
+    const bool stale = p.stale;
+    p = {};
+    p.stale = stale;
   }
 
   // The inclusive cells of a finite rectangle spanning at most `maxCells` of them.
@@ -102,6 +149,7 @@ class SpatialGrid {
   long long maxThingCells_, maxQueryCells_;
   std::unordered_map<std::uint64_t, std::vector<T*>> cells_;
   std::vector<T*> always_;
+  std::vector<Stale> stale_;
 };
 
 }  // namespace engine

@@ -35,12 +35,6 @@ std::vector<Renderer*>& Entering() {
   return entering;
 }
 
-// Renderers whose transform changed since the cameras last looked.
-std::vector<Renderer*>& Moved() {
-  static std::vector<Renderer*> moved;
-  return moved;
-}
-
 constexpr std::size_t kNotVisible = ~std::size_t{0};
 unsigned long long enablings = 0;
 }  // namespace
@@ -87,8 +81,6 @@ void Renderer::Unfile() {
   Grid().Remove(this, placement_);
   if (watched_) watched_->Unwatch(this);
   watched_ = nullptr;
-  if (moved_) std::erase(Moved(), this);
-  moved_ = false;
 }
 
 void Renderer::BoundsChanged() {
@@ -101,28 +93,15 @@ void Renderer::Place() {
   Grid().Place(this, placement_, lo.x, lo.y, hi.x, hi.y);
 }
 
-void Renderer::TransformChanged() {
-  if (moved_) return;
-  moved_ = true;
-  Moved().push_back(this);
-}
+void Renderer::TransformChanged() { Grid().MarkStale(this, placement_); }
 
 const std::vector<Renderer*>& Renderer::All() { return Registry(); }
 
 const std::vector<Renderer*>& Renderer::Near(float minX, float minY, float maxX, float maxY) {
-  for (Renderer* r : Moved()) {
-    r->moved_ = false;
-    r->Place();
-  }
-  Moved().clear();
+  Grid().RefileStale([](Renderer* r) { r->Place(); });
   static std::vector<Renderer*> near;
-  near.clear();
-  // When much of the scene is near, the walk over all of it, already in order, costs less
-  // than putting the near ones in order.
-  if (!Grid().Query(minX, minY, maxX, maxY, near) || near.size() * 8 >= Registry().size()) return Registry();
-  std::sort(near.begin(), near.end(), [](const Renderer* a, const Renderer* b) { return a->enabledOrder_ < b->enabledOrder_; });
-  near.erase(std::unique(near.begin(), near.end()), near.end());
-  return near;
+  return Grid().Near(minX, minY, maxX, maxY, Registry(), near,
+                     [](const Renderer* a, const Renderer* b) { return a->enabledOrder_ < b->enabledOrder_; });
 }
 
 void Renderer::MarkSeen(int frame) {

@@ -79,7 +79,7 @@ class Renderer : public Behaviour, private TransformWatcher {
   void BoundsChanged();
 
  private:
-  // Noted as the transform changes; the box is filed again before the next camera looks.
+  // Noted as the transform changes: the box is filed again before the next camera looks.
   void TransformChanged() override;
   void File();
   void Unfile();
@@ -93,7 +93,6 @@ class Renderer : public Behaviour, private TransformWatcher {
   SpatialGrid<Renderer>::Placement placement_;
   std::size_t visibleIndex_ = ~std::size_t{0};  // in the list of visible renderers
   bool entering_ = false;                        // in the list of those seen anew this frame
-  bool moved_ = false;                           // in the list of those to file again
   Transform* watched_ = nullptr;                 // the transform that tells of changes
 };
 

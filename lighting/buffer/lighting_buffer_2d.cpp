@@ -158,7 +158,7 @@ void LightingBuffer2D::RedrawAsMeshes() {
   LightingBufferShadow::FillBlack.Calculate();
   LightingBufferShadow::Penumbra.Calculate();
   const float z = transform()->position().z;
-  for (LightingCollider2D* collider : LightingCollider2D::GetList())
+  for (LightingCollider2D* collider : LightingCollider2D::Near(*this))
     LightingBufferCollider::LWRP::Shadow(*this, *collider, z, *shadows);
   shadows->Export();
   LightingManager2DMaterials& materials = LightingManager2D::Get()->materials;
@@ -217,7 +217,7 @@ bool LightingBuffer2D::DrawsMasks() {
     for (LightingTilemapCollider2D* tilemap : LightingBufferRoutines::Tilemaps::GetList())
       if (LightingBufferRoutines::Tilemaps::maskLayer && LightingBufferRoutines::Tilemaps::maskLayer(*tilemap) == id)
         return true;
-    for (LightingCollider2D* collider : LightingCollider2D::GetList())
+    for (LightingCollider2D* collider : LightingCollider2D::Near(*this))
       if (static_cast<int>(collider->lightingMaskLayer) == id && collider->shape.maskType != MaskType::None &&
           collider->OverlapsBuffer(*this))
         return true;

@@ -32,7 +32,7 @@ void LightingBufferDefault::WithoutAtlas::Shadows(LightingBuffer2D& buffer, cons
   LightingBufferShadow::HoldShadows();
   // Every shadow of the layer comes before its masks: hidden casters can be left out.
   ShadowOcclusion::Begin(buffer, layerID);
-  for (LightingCollider2D* id : LightingCollider2D::GetList()) {
+  for (LightingCollider2D* id : LightingCollider2D::Near(buffer)) {
     if (OnCollisionLayer(*id)) ColliderShadow(buffer, *id);
   }
   ShadowOcclusion::End();
@@ -48,7 +48,7 @@ void LightingBufferDefault::WithoutAtlas::Shadows(LightingBuffer2D& buffer, cons
 }
 
 void LightingBufferDefault::WithoutAtlas::Mask(LightingBuffer2D& buffer, const LayerSetting& layer) {
-  const auto& colliders = LightingCollider2D::GetList();
+  const auto& colliders = LightingCollider2D::Near(buffer);
   const auto& tilemaps = Tilemaps::GetList();
 
   // Shape masks in one batch.
@@ -94,7 +94,7 @@ void LightingBufferDefault::WithoutAtlas::Mask(LightingBuffer2D& buffer, const L
 }
 
 void LightingBufferDefault::WithAtlas::Draw(LightingBuffer2D& buffer, const LayerSetting& layer) {
-  const auto& colliders = LightingCollider2D::GetList();
+  const auto& colliders = LightingCollider2D::Near(buffer);
   const auto& tilemaps = Tilemaps::GetList();
   BeginBatch();
   if (drawShadows) {

@@ -28,7 +28,7 @@ bool UnheldShadowInReach(LightingBuffer2D& buffer) {
   for (const auto& layer : light.layerSetting) {
     if (!layer || layer->type == LightingLayerType::MaskOnly) continue;
     const int id = layer->GetLayerID();
-    for (LightingCollider2D* collider : LightingCollider2D::GetList()) {
+    for (LightingCollider2D* collider : LightingCollider2D::Near(buffer)) {
       const ColliderType type = collider->shape.colliderType;
       if ((type == ColliderType::Mesh || type == ColliderType::SkinnedMesh) &&
           static_cast<int>(collider->lightingCollisionLayer) == id && collider->OverlapsBuffer(buffer))

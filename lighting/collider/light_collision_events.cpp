@@ -54,7 +54,7 @@ Vector2D PushedOut(const Vector2D& point, double distance) {
 void CollectReached(LightingSource2D& light, CollisionStore& store) {
   const engine::Vector2 centre = Position2D(*light.transform());
   const double reachSquared = static_cast<double>(light.lightSize) * light.lightSize;
-  for (LightingCollider2D* collider : LightingCollider2D::GetList()) {
+  for (LightingCollider2D* collider : LightingCollider2D::Near(light)) {
     if (!InReach(*collider, light)) continue;
     const Polygon2DPtrList* polygons = collider->WorldPolygons();
     if (!polygons || polygons->empty()) continue;
@@ -97,7 +97,7 @@ void RemoveHidden(LightingSource2D& light, CollisionStore& store) {
   const engine::Vector2 scale{t.lossyScale().x, t.localScale().y};
   const engine::Vector2 centre = Position2D(t);
   const double r = light.lightSize * std::sqrt(2.0);
-  for (LightingCollider2D* caster : LightingCollider2D::GetList()) {
+  for (LightingCollider2D* caster : LightingCollider2D::Near(light)) {
     if (!InReach(*caster, light)) continue;
     const Pair2DListList* pairs = caster->WorldPairs();
     if (!pairs) continue;

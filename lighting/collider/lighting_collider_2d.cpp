@@ -25,9 +25,25 @@ float PlaneDistance(engine::Vector2 a, const engine::Transform& b) {
   return engine::Vector2::Distance(a, Position2D(b));
 }
 
+// The enabled colliders by where they reach, for the passes' walks; cells of 8 units, a reach
+// over 256 of them (a mesh's) is returned by every look.
+engine::SpatialGrid<LightingCollider2D>& Grid() {
+  static engine::SpatialGrid<LightingCollider2D> grid(8, 256, 1 << 14);
+  return grid;
+}
+
+unsigned long long enablings = 0;
+unsigned long long gridVersion = 0;  // grows with every change of the grid's contents
+
 }  // namespace
 
 LightingCollider2D::LightingCollider2D() { shape.SetLightingCollider2D(this); }
+
+LightingCollider2D::~LightingCollider2D() {
+  if (!placement_.placed) return;
+  Grid().Remove(this, placement_);
+  ++gridVersion;
+}
 
 std::vector<LightingCollider2D*>& LightingCollider2D::Registry() {
   static std::vector<LightingCollider2D*> list;
@@ -35,6 +51,50 @@ std::vector<LightingCollider2D*>& LightingCollider2D::Registry() {
 }
 
 const std::vector<LightingCollider2D*>& LightingCollider2D::GetList() { return Registry(); }
+
+const std::vector<LightingCollider2D*>& LightingCollider2D::Near(engine::Vector2 centre, float halfSide) {
+  Grid().RefileStale([](LightingCollider2D* c) { c->File(c->Position2D(), c->shape.GetFrustumDistance(*c->transform())); });
+  // A redraw's passes ask again and again for the same square.
+  static std::vector<LightingCollider2D*> near;
+  static const std::vector<LightingCollider2D*>* last = nullptr;
+  static engine::Vector2 lastCentre;
+  static float lastHalfSide = 0;
+  static unsigned long long lastVersion = ~0ull;
+  if (last && lastVersion == gridVersion && lastCentre.x == centre.x && lastCentre.y == centre.y &&
+      lastHalfSide == halfSide)
+    return *last;
+  // A little wider, so that rounding leaves out nothing a pass's own test keeps.
+  const float side = halfSide + 1e-3f * (1 + std::fabs(halfSide) + std::fabs(centre.x) + std::fabs(centre.y));
+  last = &Grid().Near(centre.x - side, centre.y - side, centre.x + side, centre.y + side, Registry(), near,
+                      [](const LightingCollider2D* a, const LightingCollider2D* b) {
+                        return a->enabledOrder_ < b->enabledOrder_;
+                      });
+  lastVersion = gridVersion;
+  lastCentre = centre;
+  lastHalfSide = halfSide;
+  return *last;
+}
+
+const std::vector<LightingCollider2D*>& LightingCollider2D::Near(const LightingSource2D& light) {
+  return Near(::Position2D(*light.transform()), 1.5f * std::fabs(light.lightSize));
+}
+
+const std::vector<LightingCollider2D*>& LightingCollider2D::Near(const LightingBuffer2D& buffer) {
+  static const std::vector<LightingCollider2D*> none;
+  const LightingSource2D* light = buffer.lightSource.get();
+  return light ? Near(*light) : none;
+}
+
+void LightingCollider2D::File(engine::Vector2 position, float reach) {
+  const float r = std::fabs(reach);
+  Grid().Place(this, placement_, position.x - r, position.y - r, position.x + r, position.y + r);
+  ++gridVersion;
+}
+
+void LightingCollider2D::TransformChanged() {
+  Grid().MarkStale(this, placement_);
+  WakeFrameHooks();
+}
 
 engine::Vector2 LightingCollider2D::Position2D() const { return ::Position2D(*transform()); }
 
@@ -141,6 +201,11 @@ void LightingCollider2D::CollisionEvent(const LightCollision2D& collision) {
 
 void LightingCollider2D::OnEnable() {
   Registry().push_back(this);
+  enabledOrder_ = ++enablings;
+  // Its reach is measured when first looked for (or checked), as the passes did.
+  Grid().PlaceAlways(this, placement_);
+  Grid().MarkStale(this, placement_);
+  ++gridVersion;
   watched_ = transform();
   watched_->Watch(this);
   Initialize();
@@ -148,6 +213,8 @@ void LightingCollider2D::OnEnable() {
 
 void LightingCollider2D::OnDisable() {
   std::erase(Registry(), this);
+  Grid().Remove(this, placement_);
+  ++gridVersion;
   if (watched_) watched_->Unwatch(this);
   watched_ = nullptr;
   const float reach = shape.GetFrustumDistanceSet();
@@ -177,6 +244,7 @@ void LightingCollider2D::CheckMovement() {
   placed_ = true;
   lastPosition_ = position;
   lastReach_ = reach;
+  File(position, reach);
 }
 
 void LightingCollider2D::ForceLightsNear(engine::Vector2 point, float reach, bool onlyDrawn) const {

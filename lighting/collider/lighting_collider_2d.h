@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/spatial_grid.h"
 #include "engine/core/transform.h"
 #include "engine/core/vector.h"
 #include "lighting/collider/lighting_collider_movement.h"
@@ -55,8 +56,18 @@ class LightingCollider2D : public engine::Behaviour, private engine::TransformWa
   std::shared_ptr<DayLightingShadowHeight> dayLightingShadow;
 
   LightingCollider2D();
+  ~LightingCollider2D() override;
 
   static const std::vector<LightingCollider2D*>& GetList();
+  // Those of GetList() whose reach (the bounding distance about their position) may meet the
+  // square of half side halfSide about centre, in the same order; maybe a few more, and all of
+  // them when most are near. Valid until a call for another square, or after a collider moved,
+  // was switched on or off (a walk over it changes no collider).
+  static const std::vector<LightingCollider2D*>& Near(engine::Vector2 centre, float halfSide);
+  // Those that may draw into the buffer: within d + 1.5 × lightSize of its light, the farthest
+  // any pass or event looks; none without a light.
+  static const std::vector<LightingCollider2D*>& Near(const LightingBuffer2D& buffer);
+  static const std::vector<LightingCollider2D*>& Near(const LightingSource2D& light);
 
   // Within d + 1.5 × lightSize of the buffer's light (d: the bounding distance); a miss is
   // counted in LightingDebug::culled.
@@ -100,7 +111,9 @@ class LightingCollider2D : public engine::Behaviour, private engine::TransformWa
 
  private:
   static std::vector<LightingCollider2D*>& Registry();
-  void TransformChanged() override { WakeFrameHooks(); }
+  void TransformChanged() override;
+  // Files the reach about the position where Near looks for it.
+  void File(engine::Vector2 position, float reach);
   // The change check of one frame phase: a move drops the world geometry and redraws the lights
   // within reach of the old or the new placement.
   void CheckMovement();
@@ -112,4 +125,6 @@ class LightingCollider2D : public engine::Behaviour, private engine::TransformWa
   bool placed_ = false;  // lastPosition_ and lastReach_ hold a checked placement
   engine::Vector2 lastPosition_{0, 0};
   float lastReach_ = 0;
+  unsigned long long enabledOrder_ = 0;  // when it was last enabled: GetList()'s order
+  engine::SpatialGrid<LightingCollider2D>::Placement placement_;
 };

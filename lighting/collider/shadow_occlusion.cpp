@@ -141,7 +141,7 @@ void ShadowOcclusion::Begin(const LightingBuffer2D& buffer, int layerID) {
   s.margin = camera && buffer.textureSize > 0 ? 0.5 * camera->orthographicSize / buffer.textureSize : 0;
   const engine::Vector3 l = light->transform()->position();
   const Vector2D centre(l.x, l.y);
-  for (LightingCollider2D* id : LightingCollider2D::GetList()) {
+  for (LightingCollider2D* id : LightingCollider2D::Near(*light)) {
     if (!Casts(*id, *light, layerID) || !id->OverlapsBuffer(buffer)) continue;
     // The edges too, though a hidden caster does not draw them: made with its first placement,
     // they are not made later in a frame where it comes out of hiding.

@@ -1,6 +1,9 @@
 #include "lighting/daylighting/day_lighting_collider.h"
 
+#include <cmath>
+
 #include "engine/core/transform.h"
+#include "engine/render/camera.h"
 #include "engine/render/gl.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
@@ -16,6 +19,16 @@
 
 using engine::GL;
 
+namespace {
+
+// The colliders that may stand within InCamera's reach of the camera.
+const std::vector<LightingCollider2D*>& NearCamera(const engine::Camera& camera) {
+  const engine::Vector3 p = camera.transform()->position();
+  return LightingCollider2D::Near({p.x, p.y}, 2 * std::fabs(camera.orthographicSize));
+}
+
+}  // namespace
+
 bool DayLightingCollider::CastsDayShadow(LightingCollider2D& collider, engine::Camera& camera) {
   return collider.dayHeight && collider.height > 0 && collider.shape.colliderType != ColliderType::Mesh &&
          collider.InCamera(camera);
@@ -27,7 +40,7 @@ void DayLightingCollider::Shadow(engine::Camera* camera, Vector2D offset, float 
   const bool penumbra = Lighting2D::commonSettings.drawSunPenumbra;
   const double width = Lighting2D::dayLightingSettings.sunPenumbra;
   bool open = false;
-  for (LightingCollider2D* collider : LightingCollider2D::GetList()) {
+  for (LightingCollider2D* collider : NearCamera(*camera)) {
     if (!CastsDayShadow(*collider, *camera)) continue;
     id = collider;
     shadow = collider->GetDayLightingShadow(direction);
@@ -74,7 +87,7 @@ void DayLightingCollider::WithAtlas::Mask(engine::Camera* camera, Vector2D offse
   engine::Material* material = manager ? manager->materials.GetAtlasMaterial() : nullptr;
   if (!material) return;
   bool open = false;
-  for (LightingCollider2D* collider : LightingCollider2D::GetList()) {
+  for (LightingCollider2D* collider : NearCamera(*camera)) {
     if (!DrawsDayMask(*collider, *camera)) continue;
     LightingColliderShape& shape = collider->shape;
     // A copy on an older page counts as missing.
@@ -102,7 +115,7 @@ void DayLightingCollider::WithoutAtlas::Mask(engine::Camera* camera, Vector2D of
   LightingManager2D* manager = LightingManager2D::Find();
   engine::Material* material = manager ? manager->materials.GetWhiteSprite() : nullptr;
   if (!material) return;
-  for (LightingCollider2D* collider : LightingCollider2D::GetList()) {
+  for (LightingCollider2D* collider : NearCamera(*camera)) {
     if (!DrawsDayMask(*collider, *camera)) continue;
     PlaceMask(*collider, offset);
     material->mainTexture = collider->shape.originalSprite->texture();
