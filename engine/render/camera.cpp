@@ -145,7 +145,7 @@ void Camera::Render() {
       draw::Clear(true, clearFlags == CameraClearFlags::SolidColor, backgroundColor);
     Matrix4x4 view = worldToCameraMatrix(), projection = projectionMatrix();
     static RenderQueue queue;
-    queue.Begin(view, projection * view);
+    queue.Begin(view, projection * view, clearFlags == CameraClearFlags::SolidColor ? &backgroundColor : nullptr);
     for (Renderer* r : Candidates())
       if (Sees(*r, view)) {
         r->MarkSeen(Graphics::renderFrameIndex());

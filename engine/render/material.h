@@ -26,6 +26,16 @@ class Material : public Object {
   // "_MainTex"; none samples as opaque white.
   std::shared_ptr<Texture> mainTexture;
 
+  // Drawn in this material's place by a camera's queue when a mesh with this material is the
+  // first thing the camera draws after clearing its target to `overClearColour`: a material
+  // that writes, without reading the target, what this one leaves over that colour.
+  std::shared_ptr<Material> overClearStandIn;
+  Color overClearColour;
+  // The render frame (Graphics::renderFrameIndex) in which a camera last drew this material
+  // first after clearing its target to a solid colour (itself or its stand-in), and that colour.
+  mutable int firstOverClearFrame = -1;
+  mutable Color firstOverClearColour;
+
   // Colour properties by name; an unset one reads as the shader's default.
   void SetColor(std::string_view property, const Color& value);
   Color GetColor(std::string_view property) const;

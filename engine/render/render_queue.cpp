@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/draw_pass.h"
 #include "engine/render/gl.h"
+#include "engine/render/graphics.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
@@ -12,10 +13,20 @@
 
 namespace engine {
 
-void RenderQueue::Begin(const Matrix4x4& worldToCamera, const Matrix4x4& viewProjection) {
+void RenderQueue::Begin(const Matrix4x4& worldToCamera, const Matrix4x4& viewProjection, const Color* clearedTo) {
   worldToCamera_ = worldToCamera;
   viewProjection_ = viewProjection;
+  cleared_ = clearedTo != nullptr;
+  if (clearedTo) clearColour_ = *clearedTo;
   count_ = 0;
+}
+
+const Material* RenderQueue::FirstOverClear(const Item& first) const {
+  const Material* material = first.material;
+  material->firstOverClearFrame = Graphics::renderFrameIndex();
+  material->firstOverClearColour = clearColour_;
+  const Material* standIn = material->overClearStandIn.get();
+  return first.mesh && standIn && material->overClearColour == clearColour_ ? standIn : material;
 }
 
 RenderQueue::Item& RenderQueue::Push(int group, int layerValue, int order, Vector3 worldCenter,
@@ -75,11 +86,13 @@ void RenderQueue::Draw() {
     if (a->distance != b->distance) return a->distance > b->distance;  // farther first
     return a->sequence < b->sequence;
   });
+  const Item* first = cleared_ && !sorted_.empty() ? sorted_.front() : nullptr;
+  const Material* firstMaterial = first ? FirstOverClear(*first) : nullptr;
   for (const Item* it : sorted_) {
     if (it->mesh) {
       FlushQuads();
       static PassState pass;
-      PassState::Capture(*it->material, pass);
+      PassState::Capture(it == first ? *firstMaterial : *it->material, pass);
       draw::MeshNow(pass, viewProjection_ * it->model, *it->mesh);
       continue;
     }

@@ -70,6 +70,10 @@ std::vector<std::unique_ptr<Shader>> MakeBuiltIns() {
   add("Hidden/MultiplyPixelByPixel",
       "void main() { fragColor = texture(_MainTex, gl_FragCoord.xy / vec2(textureSize(_MainTex, 0))); }",
       BlendMode::Multiply);
+  // The same texel under each fragment, written as it is.
+  add("Hidden/CopyPixelByPixel",
+      "void main() { fragColor = texture(_MainTex, gl_FragCoord.xy / vec2(textureSize(_MainTex, 0))); }",
+      BlendMode::Opaque);
   return s;
 }
 

@@ -33,6 +33,7 @@ enum class BlendMode {
 //   "Hidden/MultiplyOverWhite"                 what the particle multiply leaves over white, written opaque
 //   "Hidden/MultiplyPixelByPixel"              destination × the texel under each fragment (a texture of the
 //                                              target's size, point-sampled), whatever the texture coordinates
+//   "Hidden/CopyPixelByPixel"                  the same texel written as it is
 // "_Color" defaults to white and "_TintColor" to (0.5, 0.5, 0.5, 0.5).
 class Shader : public Object {
  public:

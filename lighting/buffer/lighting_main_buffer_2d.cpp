@@ -144,23 +144,44 @@ const std::shared_ptr<engine::Material>& LightingMainBuffer2D::CompositeMaterial
   const std::shared_ptr<engine::Material>& composite = GetMaterial();
   static const engine::Shader* const multiply = engine::Shader::TryFind("Legacy Shaders/Particles/Multiply");
   Camera* game = regularCamera.get();
-  if (!composite || composite->shader != multiply || !game || !renderTexture || framesKept_ == 0) return composite;
+  // Only over the screen image, whose pixels the screen light matches one for one, 8 bits a channel.
+  if (!composite || composite->shader != multiply || !game || game->targetTexture || !renderTexture ||
+      framesKept_ == 0)
+    return composite;
   const ScreenLightState state = CurrentScreenLight(*game, overlay);
   if (!screenLightDrawn_ || !(screenLightState_ == state)) {
     // A light map kept for one frame is often drawn again the next (a flickering light): the
     // screen light is drawn only for one kept a second frame running.
     if (framesKept_ < 2 || !DrawScreenLight(*game, overlay, state)) return composite;
   }
-  return pixelComposite_;
+  if (!state.overClear) return pixelComposite_;
+  // Should the composite not come first this time, it is drawn as it is.
+  composite->overClearStandIn = clearComposite_;
+  composite->overClearColour = state.clear;
+  return composite;
 }
 
 LightingMainBuffer2D::ScreenLightState LightingMainBuffer2D::CurrentScreenLight(Camera& game,
                                                                                 const engine::Renderer& overlay) const {
   // The product in the order the game camera's queue forms it: (projection × view) × model.
   const engine::Matrix4x4 viewProjection = game.projectionMatrix() * game.worldToCameraMatrix();
-  return {renderTexture->GetInstanceID(), renderTexture->contentVersion(), engine::GraphicsDevice::generation(),
-          viewProjection * overlay.transform()->localToWorldMatrix(), engine::Screen::width(),
-          engine::Screen::height()};
+  ScreenLightState state;
+  state.lightMap = renderTexture->GetInstanceID();
+  state.version = renderTexture->contentVersion();
+  state.generation = engine::GraphicsDevice::generation();
+  state.mvp = viewProjection * overlay.transform()->localToWorldMatrix();
+  state.width = game.pixelWidth();
+  state.height = game.pixelHeight();
+  // Came the composite first over the game camera's clear last frame, it is likely to again:
+  // then the screen light holds its whole picture over that colour.
+  const int lastFrame = engine::Graphics::renderFrameIndex() - 1;
+  for (const engine::Material* shown : {material ? material->Get().get() : nullptr, pixelComposite_.get()})
+    if (shown && shown->firstOverClearFrame == lastFrame && game.clearFlags == engine::CameraClearFlags::SolidColor &&
+        shown->firstOverClearColour == game.backgroundColor) {
+      state.overClear = true;
+      state.clear = game.backgroundColor;
+    }
+  return state;
 }
 
 bool LightingMainBuffer2D::DrawScreenLight(Camera& game, const engine::Renderer& overlay,
@@ -178,15 +199,24 @@ bool LightingMainBuffer2D::DrawScreenLight(Camera& game, const engine::Renderer&
   if (!screenLight_->Create()) return false;
   static engine::Material overWhite(engine::Shader::Find("Hidden/MultiplyOverWhite"));
   overWhite.mainTexture = renderTexture;
-  if (!pixelComposite_) pixelComposite_ = std::make_shared<engine::Material>(engine::Shader::Find("Hidden/MultiplyPixelByPixel"));
+  const engine::Material* composite = material ? material->Get().get() : nullptr;
+  if (!composite) return false;
+  if (!pixelComposite_) {
+    pixelComposite_ = std::make_shared<engine::Material>(engine::Shader::Find("Hidden/MultiplyPixelByPixel"));
+    clearComposite_ = std::make_shared<engine::Material>(engine::Shader::Find("Hidden/CopyPixelByPixel"));
+  }
   pixelComposite_->mainTexture = screenLight_;
+  clearComposite_->mainTexture = screenLight_;
   // The overlay's own mesh and matrices, so that every pixel gets the texture coordinates the
-  // composite would sample the light map at; the multiply over white is the colour itself.
+  // composite samples the light map at: over the clear colour, the composite itself over that
+  // clear; else the multiply over white, which is the colour itself.
   engine::Ref<engine::RenderTexture> previous(engine::RenderTexture::active());
   engine::RenderTexture::SetActive(screenLight_.get());
+  if (state.overClear) engine::GL::Clear(false, true, state.clear);
   engine::GL::PushMatrix();
   engine::GL::SetCameraMatrices(game.worldToCameraMatrix(), game.projectionMatrix());
-  if (overWhite.SetPass(0)) engine::Graphics::DrawMeshNow(*LightingRender::GetMesh(), overlay.transform()->localToWorldMatrix());
+  if ((state.overClear ? composite : &overWhite)->SetPass(0))
+    engine::Graphics::DrawMeshNow(*LightingRender::GetMesh(), overlay.transform()->localToWorldMatrix());
   engine::GL::PopMatrix();
   engine::RenderTexture::SetActive(previous.get());
   ++LightingDebug::ScreenLightRedraws;
@@ -331,6 +361,9 @@ void LightingMainBuffer2D::OnPreCull() {
   // which of the two it shows.
   const bool kept = camera && Camera::current() == camera && CaptureLightMap(*camera, game);
   framesKept_ = kept ? framesKept_ + 1 : 0;
+  // The composite's stand-in over the clear is given again, when it holds, by this frame's composite.
+  if (material)
+    if (const auto& composite = material->Get()) composite->overClearStandIn.reset();
   switch (Lighting2D::renderingMode) {
     case RenderingMode::OnPreRender:
       Lighting2DRender::PreRender(game);

@@ -67,13 +67,16 @@ class LightingMainBuffer2D : public engine::Behaviour {
   const std::shared_ptr<engine::Material>& GetMaterial();
   void ClearMaterial();
   // The material the overlay `overlay` composites with this frame: GetMaterial(), or, once the
-  // light map was kept two frames running, the screen light's (see screenLight) multiplied
-  // over the game camera's image pixel by pixel, the same picture without filtering the light
-  // map anew every frame. Draws the screen light first when it does not hold this light map as
-  // the overlay lays it now. Only for the 8-bit light map.
+  // light map was kept two frames running, the screen light's (see screenLight), the same
+  // picture without filtering the light map anew every frame: multiplied over the game
+  // camera's image pixel by pixel, or, when the composite came first after the camera's clear
+  // last frame, GetMaterial() with a stand-in that writes the whole composited picture over
+  // that clear (Material::overClearStandIn). Draws the screen light first when it does not hold
+  // this light map as the overlay lays it now. Only for the 8-bit light map over the screen.
   const std::shared_ptr<engine::Material>& CompositeMaterial(const engine::Renderer& overlay);
   // What the composite multiplies each screen pixel by (the light map, filtered at the screen's
-  // size, faded to white by its alpha), drawn only when a kept light map is shown; none before.
+  // size, faded to white by its alpha), or the composite's whole picture over the game camera's
+  // clear colour; drawn only when a kept light map is shown; none before.
   const std::shared_ptr<engine::RenderTexture>& screenLight() const { return screenLight_; }
 
   // Switches the buffer and its camera on or off together.
@@ -122,17 +125,21 @@ class LightingMainBuffer2D : public engine::Behaviour {
   int framesKept_ = 0;        // frames running whose light map was kept, this one included
 
   // What decides the screen light's picture: the light map (by identity and content), the
-  // context, the overlay's shape on the screen (its whole transform) and the screen's size.
+  // context, the overlay's shape on the screen (its whole transform), the screen's size, and
+  // whether it holds the composite over the game camera's clear colour (see CompositeMaterial).
   struct ScreenLightState {
     int lightMap = 0;
     unsigned version = 0;
     unsigned generation = 0;
     engine::Matrix4x4 mvp;
     int width = 0, height = 0;
+    bool overClear = false;
+    engine::Color clear;
     bool operator==(const ScreenLightState&) const = default;
   };
   std::shared_ptr<engine::RenderTexture> screenLight_;
   std::shared_ptr<engine::Material> pixelComposite_;  // multiplies the screen light over the image
+  std::shared_ptr<engine::Material> clearComposite_;  // writes it as it is: the stand-in over the clear
   ScreenLightState screenLightState_;
   bool screenLightDrawn_ = false;  // screenLightState_ describes screenLight_
   // Draws the light map, laid as `overlay` lays it for the game camera `game`, into the screen

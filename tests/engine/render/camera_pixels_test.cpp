@@ -206,5 +206,47 @@ TEST_F(HeadlessTest, DrawMeshLastsOneFrameAndDrawMeshNowUsesTheCurrentPass) {
   EXPECT_TRUE(Near(Frame()->GetPixel32(12, 12), Rgb(0, 0, 0)));
 }
 
+// A material's stand-in over the clear (what it leaves over that colour, written without
+// reading the target) is drawn only for a mesh that comes first after its camera cleared the
+// target to that very colour; the material hears whenever it came first over a solid clear.
+TEST_F(HeadlessTest, AMeshFirstOverTheClearOfItsStandInsColourIsDrawnByTheStandIn) {
+  const Color clear{0.2f, 0.4f, 0.6f, 1};
+  struct Case {
+    const char* what;
+    Color standInColour;
+    bool spriteBelow;
+    CameraClearFlags clearFlags;
+    bool drawnByStandIn, heardFirst;
+  };
+  const Case cases[] = {
+      {"first over its colour", clear, false, CameraClearFlags::SolidColor, true, true},
+      {"first over another colour", {0.2f, 0.4f, 0.5f, 1}, false, CameraClearFlags::SolidColor, false, true},
+      {"a sprite drawn before it", clear, true, CameraClearFlags::SolidColor, false, false},
+      {"no clear", clear, false, CameraClearFlags::Nothing, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World::Clear();
+    PixelCamera(clear)->clearFlags = c.clearFlags;
+    auto* quad = GameObject::Create("Quad");
+    quad->transform()->SetPosition({0, 0, 0});
+    quad->AddComponent<MeshFilter>()->sharedMesh = QuadMesh(kWidth, kHeight);
+    auto* renderer = quad->AddComponent<MeshRenderer>();
+    renderer->sharedMaterial = std::make_shared<Material>(Shader::Find("Sprites/Default"));
+    renderer->sharedMaterial->mainTexture = SolidTexture(2, 2, {1, 0, 0, 1});
+    renderer->sharedMaterial->overClearStandIn = std::make_shared<Material>(Shader::Find("Sprites/Default"));
+    renderer->sharedMaterial->overClearStandIn->mainTexture = SolidTexture(2, 2, {0, 1, 0, 1});
+    renderer->sharedMaterial->overClearColour = c.standInColour;
+    if (c.spriteBelow) PlaceSprite(SolidTexture(2, 2, {0, 0, 1, 1}), {1, 1, 0})->sortingOrder = -1;
+
+    EXPECT_TRUE(Near(Frame()->GetPixel32(30, 30), c.drawnByStandIn ? Rgb(0, 255, 0) : Rgb(255, 0, 0)));
+    const Material& material = *renderer->sharedMaterial;
+    EXPECT_EQ(material.firstOverClearFrame == Graphics::renderFrameIndex(), c.heardFirst);
+    if (c.heardFirst) {
+      EXPECT_EQ(material.firstOverClearColour, clear);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace render_test

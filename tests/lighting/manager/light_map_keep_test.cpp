@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/graphics.h"
 #include "engine/render/material.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen_buffer.h"
@@ -82,10 +83,16 @@ class LightMapKeepTest : public LightTest {
     r->sortingOrder = -100;
   }
 
-  static Scene Build() {
+  // What the composite is laid over: a picture below it, the game camera's clear alone (the
+  // composite comes first), or a picture in a texture the game camera draws into.
+  enum class Under { Picture, Clear, OwnTexture };
+
+  static Scene Build(Under under) {
     Scene s{};
     s.camera = MainCamera({32, 24, -10}, 24);
-    ColouredBackdrop();
+    s.camera->backgroundColor = {0.35f, 0.4f, 0.45f, 1};
+    if (under != Under::Clear) ColouredBackdrop();
+    if (under == Under::OwnTexture) s.camera->targetTexture = std::make_shared<engine::RenderTexture>(64, 48);
     LightingManager2D::Get();
     s.flicker = Light({22, 24, 0}, 10, "Flicker");
     s.pooled = Light({44, 26, 0}, 10, "Pooled");
@@ -102,20 +109,32 @@ class LightMapKeepTest : public LightTest {
     return s;
   }
 
+  // How a frame's composite was laid.
+  enum class Laid { FromTheLightMap, ScreenLightPixelByPixel, ScreenLightOverTheClear };
+
   struct Played {
-    std::vector<std::vector<Color>> lightMaps;       // per frame
-    std::vector<std::vector<engine::Color32>> screens;  // per frame
-    std::vector<int> redraws, kept, screenLights;    // per frame
-    std::vector<bool> pixelByPixel;                  // per frame: the composite laid the screen light
+    std::vector<std::vector<Color>> lightMaps;  // per frame
+    std::vector<std::vector<Color>> images;     // per frame: what the game camera drew into
+    std::vector<int> redraws, kept, screenLights;
+    std::vector<Laid> laid;
   };
 
-  Played Play(bool keep) {
+  static Laid HowLaid() {
+    const engine::Material& composite = *OnRenderMode::list.front()->meshRenderer->sharedMaterial;
+    if (composite.shader == engine::Shader::Find("Hidden/MultiplyPixelByPixel")) return Laid::ScreenLightPixelByPixel;
+    const bool standInDrawn = composite.overClearStandIn &&
+                              composite.firstOverClearFrame == engine::Graphics::renderFrameIndex() &&
+                              composite.firstOverClearColour == composite.overClearColour;
+    return standInDrawn ? Laid::ScreenLightOverTheClear : Laid::FromTheLightMap;
+  }
+
+  Played Play(bool keep, Under under = Under::Picture) {
     test_support::ResetWorld();
     Lighting2D::ResetToDefaults();
     Lighting2D::commonSettings.darknessColor = {0.1f, 0.1f, 0.2f, 1};
     Lighting2D::commonSettings.lightingResolution = 0.5f;
     LightingMainBuffer2D::keepUnchangedLightMaps = keep;
-    Scene scene = Build();
+    Scene scene = Build(under);
     const std::vector<Step> steps = Steps();
     Played played;
     for (int frame = 0; frame < 40; ++frame) {
@@ -127,9 +146,9 @@ class LightMapKeepTest : public LightTest {
       played.redraws.push_back(LightingDebug::LightMapRedraws);
       played.kept.push_back(LightingDebug::LightMapsKept);
       played.screenLights.push_back(LightingDebug::ScreenLightRedraws);
-      played.screens.push_back(engine::ScreenBuffer::ReadPixels()->GetPixels32());
-      const auto& composite = OnRenderMode::list.front()->meshRenderer->sharedMaterial;
-      played.pixelByPixel.push_back(composite->shader == engine::Shader::Find("Hidden/MultiplyPixelByPixel"));
+      const auto& target = scene.camera->targetTexture;
+      played.images.push_back(target ? target->ReadColors() : engine::ScreenBuffer::ReadPixels()->GetPixels());
+      played.laid.push_back(HowLaid());
     }
     LightingMainBuffer2D::keepUnchangedLightMaps = true;
     return played;
@@ -156,23 +175,37 @@ TEST_F(LightMapKeepTest, AKeptLightMapIsTheOneDrawnAgainAndIsDrawnOnlyWhenWhatIt
   EXPECT_EQ(kept.kept[2], 1) << "the still scene keeps its light map";
 }
 
-TEST_F(LightMapKeepTest, TheScreenCompositedFromTheScreenLightIsTheOneCompositedFromTheLightMap) {
-  const Played redrawn = Play(false);
-  const Played kept = Play(true);
-  int laidPixelByPixel = 0;
-  for (std::size_t frame = 0; frame < kept.screens.size(); ++frame) {
-    SCOPED_TRACE(frame);
-    EXPECT_EQ(kept.screens[frame], redrawn.screens[frame]) << "the composite's picture differs";
-    EXPECT_FALSE(redrawn.pixelByPixel[frame]) << "a light map drawn every frame is composited as it is";
-    // The screen light is laid from the second frame running that kept the light map, drawn
-    // then only.
-    const bool keptTwice = frame > 0 && kept.kept[frame] == 1 && kept.kept[frame - 1] == 1;
-    EXPECT_EQ(kept.pixelByPixel[frame], keptTwice);
-    const bool firstLaid = keptTwice && !(frame > 1 && kept.kept[frame - 2] == 1);
-    EXPECT_EQ(kept.screenLights[frame], firstLaid ? 1 : 0);
-    laidPixelByPixel += kept.pixelByPixel[frame];
+TEST_F(LightMapKeepTest, TheImageCompositedFromTheScreenLightIsTheOneCompositedFromTheLightMap) {
+  const struct {
+    Under under;
+    Laid still;  // how a light map kept two frames running is laid
+  } cases[] = {
+      {Under::Picture, Laid::ScreenLightPixelByPixel},
+      {Under::Clear, Laid::ScreenLightOverTheClear},
+      {Under::OwnTexture, Laid::FromTheLightMap},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.under));
+    const Played redrawn = Play(false, c.under);
+    const Played kept = Play(true, c.under);
+    int laidFromTheScreenLight = 0;
+    for (std::size_t frame = 0; frame < kept.images.size(); ++frame) {
+      SCOPED_TRACE(frame);
+      EXPECT_EQ(kept.images[frame], redrawn.images[frame]) << "the composited image differs";
+      EXPECT_EQ(redrawn.laid[frame], Laid::FromTheLightMap) << "a light map drawn every frame is laid as it is";
+      // The screen light is laid from the second frame running that kept the light map, and
+      // drawn in the first of them only.
+      const bool keptTwice = frame > 0 && kept.kept[frame] == 1 && kept.kept[frame - 1] == 1;
+      EXPECT_EQ(kept.laid[frame], keptTwice ? c.still : Laid::FromTheLightMap);
+      const bool fromTheScreenLight = keptTwice && c.still != Laid::FromTheLightMap;
+      const bool first = fromTheScreenLight && !(frame > 1 && kept.kept[frame - 2] == 1);
+      EXPECT_EQ(kept.screenLights[frame], first ? 1 : 0);
+      laidFromTheScreenLight += fromTheScreenLight;
+    }
+    if (c.still != Laid::FromTheLightMap) {
+      EXPECT_GE(laidFromTheScreenLight, 5) << "the still stretches lay the screen light";
+    }
   }
-  EXPECT_GE(laidPixelByPixel, 5) << "the still stretches lay the screen light";
 }
 
 }  // namespace
