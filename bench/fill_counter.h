@@ -119,10 +119,10 @@ class FillCounter {
   }
 
   static std::string ShaderName(unsigned program) {
-    for (const char* name : {"Sprites/Default", "Legacy Shaders/Particles/Additive", "Legacy Shaders/Particles/Multiply",
-                             "Legacy Shaders/Particles/Alpha Blended", "Diziva2D/Multiply HDR", "Diziva2D/SpriteWhite",
-                             "Diziva2D/SpriteBlack", "Hidden/BlitCopy", "Hidden/MultiplyOverWhite", "Hidden/MultiplyPixelByPixel",
-                             "Hidden/CopyPixelByPixel",
+    for (const char* name : {"Sprites/Default", "Sprites/Opaque", "Legacy Shaders/Particles/Additive",
+                             "Legacy Shaders/Particles/Multiply", "Legacy Shaders/Particles/Alpha Blended",
+                             "Diziva2D/Multiply HDR", "Diziva2D/SpriteWhite", "Diziva2D/SpriteBlack", "Hidden/BlitCopy",
+                             "Hidden/MultiplyOverWhite", "Hidden/MultiplyPixelByPixel", "Hidden/CopyPixelByPixel",
                              "Hidden/VertexColor"})
       if (const engine::Shader* shader = engine::Shader::TryFind(name); shader && shader->program() == program)
         return name;

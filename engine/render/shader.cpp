@@ -40,9 +40,12 @@ std::vector<std::unique_ptr<Shader>> MakeBuiltIns() {
   auto add = [&s](const char* name, const char* body, BlendMode blend) {
     s.push_back(std::make_unique<Shader>(name, body, blend));
   };
-  add("Sprites/Default",
-      "void main() { vec4 c = texture(_MainTex, vTexCoord) * vColor * _Color; fragColor = vec4(c.rgb * c.a, c.a); }",
-      BlendMode::Premultiplied);
+  constexpr const char* kSprite =
+      "void main() { vec4 c = texture(_MainTex, vTexCoord) * vColor * _Color; fragColor = vec4(c.rgb * c.a, c.a); }";
+  add("Sprites/Default", kSprite, BlendMode::Premultiplied);
+  // The same for pictures known to be opaque where they are drawn: written without reading the
+  // target, which the blend would have replaced whole.
+  add("Sprites/Opaque", kSprite, BlendMode::Opaque);
   add("Legacy Shaders/Particles/Additive",
       "void main() { fragColor = 2.0 * _TintColor * vColor * texture(_MainTex, vTexCoord); }", BlendMode::Additive);
   add("Legacy Shaders/Particles/Multiply",

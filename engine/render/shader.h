@@ -24,6 +24,7 @@ enum class BlendMode {
 //
 // Built-in names:
 //   "Sprites/Default"                          texture × vertex colour × "_Color", alpha blended
+//   "Sprites/Opaque"                           the same, replacing the destination (opaque pictures only)
 //   "Legacy Shaders/Particles/Additive"        2 × "_TintColor" × vertex colour × texture, added
 //   "Legacy Shaders/Particles/Multiply"        destination × (texture × vertex colour, faded to white by its alpha)
 //   "Legacy Shaders/Particles/Alpha Blended"   2 × "_TintColor" × vertex colour × texture, alpha blended

@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/render_queue.h"
+#include "engine/render/shader.h"
 #include "engine/render/sorting_layer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -24,6 +25,9 @@ struct TilemapRenderer::Pass {
   Vector3 tileAnchor;
   Color color;
   TileData data;
+  const Material* material;  // what the cells are drawn with
+  bool scanning = false;     // only finding out whether every cell drawn is opaque
+  bool opaque = true;
 };
 
 TilemapRenderer::TilemapRenderer() { sharedMaterial = SpriteRenderer::DefaultMaterial(); }
@@ -207,6 +211,10 @@ void TilemapRenderer::SubmitCell(Pass& pass, Vector3Int cell, std::size_t offset
     FlippedRect(*sprite, flags, lo, hi);
     if (Hidden(cell, anchor, lo, hi)) return;
   }
+  if (pass.scanning) {
+    pass.opaque = pass.opaque && color.a == 1.0f && OpaqueSprite(index, *sprite);
+    return;
+  }
   Bounds local = sprite->bounds();
   Vector3 lo = local.min(), hi = local.max();
   Vector2 uv0 = sprite->uvMin(), uv1 = sprite->uvMax();
@@ -218,27 +226,23 @@ void TilemapRenderer::SubmitCell(Pass& pass, Vector3Int cell, std::size_t offset
     quad[i] = {pass.model.MultiplyPoint3x4({anchor.x + c.x, anchor.y + c.y, anchor.z}), {uvs[i].x, uvs[i].y, 0},
                color};
   }
-  pass.queue.AddQuad(*this, sharedMaterial.get(), sprite->texture(), quad);
+  pass.queue.AddQuad(*this, pass.material, sprite->texture(), quad);
 }
 
-void TilemapRenderer::Submit(RenderQueue& queue) {
-  Tilemap* map = GetComponent<Tilemap>();
-  if (!map || !sharedMaterial || map->GetUsedTilesCount() == 0) return;
-  CellRange range = VisibleCells(*map);
-  if (range.x0 > range.x1 || range.y0 > range.y1) return;
-  FindCovers(*map);
-  Pass pass{queue, *map, map->cellLayout(), transform()->localToWorldMatrix(), map->tileAnchor(), map->color(), {}};
-  BoundsInt b = map->cellBounds();
-  auto offsetOf = [&](int x, int y, int z) { return map->StorageOffset({x, y, z}); };
+void TilemapRenderer::SubmitCells(Pass& pass, CellRange range) {
+  BoundsInt b = pass.map.cellBounds();
+  auto offsetOf = [&](int x, int y, int z) { return pass.map.StorageOffset({x, y, z}); };
   bool isometric = pass.layout.layout == GridLayout::Isometric;
-  for (int z = b.zMin(); z < b.zMax(); ++z) {
+  // A scan stops at the first cell that is not opaque.
+  auto scanDone = [&pass] { return pass.scanning && !pass.opaque; };
+  for (int z = b.zMin(); z < b.zMax() && !scanDone(); ++z) {
     if (!isometric) {
-      for (int y = range.y1; y >= range.y0; --y)
+      for (int y = range.y1; y >= range.y0 && !scanDone(); --y)
         for (int x = range.x0; x <= range.x1; ++x) SubmitCell(pass, {x, y, z}, offsetOf(x, y, z));
       continue;
     }
     // Diagonals of equal x + y share a screen row: the highest (farthest) first.
-    for (long long s = 0LL + range.x1 + range.y1; s >= 0LL + range.x0 + range.y0; --s) {
+    for (long long s = 0LL + range.x1 + range.y1; s >= 0LL + range.x0 + range.y0 && !scanDone(); --s) {
       int xFrom = static_cast<int>(std::max<long long>(range.x0, s - range.y1));
       int xTo = static_cast<int>(std::min<long long>(range.x1, s - range.y0));
       for (int x = xFrom; x <= xTo; ++x) {
@@ -247,6 +251,35 @@ void TilemapRenderer::Submit(RenderQueue& queue) {
       }
     }
   }
+}
+
+const std::shared_ptr<Material>& TilemapRenderer::OpaqueMaterial() {
+  static auto material = std::make_shared<Material>(Shader::Find("Sprites/Opaque"));
+  return material;
+}
+
+void TilemapRenderer::Submit(RenderQueue& queue) {
+  Tilemap* map = GetComponent<Tilemap>();
+  if (!map || !sharedMaterial || map->GetUsedTilesCount() == 0) return;
+  CellRange range = VisibleCells(*map);
+  if (range.x0 > range.x1 || range.y0 > range.y1) return;
+  FindCovers(*map);
+  Pass pass{queue, *map, map->cellLayout(), transform()->localToWorldMatrix(), map->tileAnchor(), map->color(), {},
+            sharedMaterial.get()};
+  // Every cell to be drawn opaque with the default material: the opaque variant draws the same
+  // pixels without reading what lies under them. One cell that is not keeps the default.
+  const std::shared_ptr<Material>& opaque = OpaqueMaterial();
+  if (sharedMaterial == SpriteRenderer::DefaultMaterial() && opaque->shader && pass.color.a == 1.0f &&
+      sharedMaterial->color().a == 1.0f) {
+    pass.scanning = true;
+    SubmitCells(pass, range);
+    pass.scanning = false;
+    if (pass.opaque) {
+      if (opaque->color() != sharedMaterial->color()) opaque->SetColor(sharedMaterial->color());
+      pass.material = opaque.get();
+    }
+  }
+  SubmitCells(pass, range);
 }
 
 }  // namespace engine

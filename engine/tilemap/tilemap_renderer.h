@@ -27,6 +27,8 @@ class Tilemap;
 // transform and material (the default sprite material, its colour opaque) and an opaque
 // colour of map and cell. A tile is opaque when its sprite's rectangle of its point-filtered
 // texture holds only texels of alpha 255 (measured once per sprite and picture version).
+// A map whose every drawn cell is such an opaque tile, in an opaque colour and the default
+// material, is drawn with "Sprites/Opaque": the same pixels, written without blending.
 class TilemapRenderer : public Renderer {
  public:
   TilemapRenderer();
@@ -46,6 +48,10 @@ class TilemapRenderer : public Renderer {
   // The cells of the map the current camera can see (all of them without a camera).
   CellRange VisibleCells(const Tilemap& map) const;
   void SubmitCell(Pass& pass, Vector3Int cell, std::size_t offset);
+  // Every cell of the range in drawing order.
+  void SubmitCells(Pass& pass, CellRange range);
+  // "Sprites/Opaque" with the default sprite material's colour, for maps drawn wholly opaque.
+  static const std::shared_ptr<Material>& OpaqueMaterial();
   // The renderers of coveredBy that hide cells in this submission (into covers_).
   void FindCovers(const Tilemap& map);
   // Whether a cover's opaque tile at `cell` holds the sprite rectangle [lo, hi] about `anchor`.

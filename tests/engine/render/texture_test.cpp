@@ -152,9 +152,9 @@ TEST_F(SpriteResources, MissingPictureOrCorruptFileIsOneErrorAndNone) {
 }
 
 TEST(Shader, FindsEveryBuiltInByNameAndNoneForAnUnknownName) {
-  for (const char* name : {"Sprites/Default", "Legacy Shaders/Particles/Additive", "Legacy Shaders/Particles/Multiply",
-                           "Legacy Shaders/Particles/Alpha Blended", "Diziva2D/Multiply HDR", "Diziva2D/SpriteWhite",
-                           "Diziva2D/SpriteBlack"}) {
+  for (const char* name : {"Sprites/Default", "Sprites/Opaque", "Legacy Shaders/Particles/Additive",
+                           "Legacy Shaders/Particles/Multiply", "Legacy Shaders/Particles/Alpha Blended",
+                           "Diziva2D/Multiply HDR", "Diziva2D/SpriteWhite", "Diziva2D/SpriteBlack"}) {
     const Shader* s = Shader::Find(name);
     ASSERT_NE(s, nullptr) << name;
     EXPECT_EQ(s->name, name);

@@ -238,5 +238,47 @@ TEST_F(TilemapPixelsTest, FloorCellsUnderOpaqueTilesOfALaterLayerAreLeftOut) {
   }
 }
 
+// A map whose every drawn cell is opaque is drawn without blending, to the same pixels: the
+// default material's colour still tints it. One cell that is not opaque (a transparent texel,
+// a translucent cell or layer colour) keeps the blend, and the grey background shows through.
+TEST_F(TilemapPixelsTest, OpaqueMapsDrawTheirPixelsWithoutBlending) {
+  struct Case {
+    const char* name;
+    Color32 atTexel;  // pixel (20, 20): the corner texel of cell (0, 0)
+  };
+  const Color32 grey = Rgb(128, 128, 128);
+  const Case cases[] = {
+      {"opaque", Rgb(128, 0, 0)},
+      {"a transparent texel", grey},
+      {"half-transparent cell colour", Rgb(128, 64, 64)},
+      {"half-transparent layer", Rgb(128, 64, 64)},
+  };
+  const std::shared_ptr<Material>& sprites = SpriteRenderer::DefaultMaterial();
+  const Color defaultColor = sprites->color();
+  sprites->SetColor(Color{0.5f, 1, 1, 1});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name;
+    World::Clear();
+    PixelCamera(Color(0.5f, 0.5f, 0.5f));
+    Tilemap* map = MakeMap({8, 8, 0}, {}, GridLayout::Rectangle);
+    map->transform()->SetPosition({20, 20, 0});
+    auto picture = SolidTexture(8, 8, {1, 0, 0});
+    if (name == "a transparent texel") {
+      picture->SetPixel(0, 0, Color(1, 0, 0, 0));
+      picture->Apply();
+    }
+    auto tile = std::make_shared<Tile>(Sprite::Create(picture, {0, 0, 8, 8}, {0.5f, 0.5f}, 1));
+    if (name == "half-transparent cell colour") tile->color = Color{1, 1, 1, 0.5f};
+    if (name == "half-transparent layer") map->SetColor({1, 1, 1, 0.5f});
+    map->SetTile({1, 0, 0}, SolidTile(8, 8, {0, 0, 1}));  // an opaque neighbour
+    map->SetTile({0, 0, 0}, tile);
+    auto image = Frame();
+    EXPECT_TRUE(Near(image->GetPixel32(20, 20), c.atTexel, 3));
+    EXPECT_TRUE(Near(image->GetPixel32(30, 24), name.find("layer") != std::string::npos ? Rgb(64, 64, 191) : Rgb(0, 0, 255), 3));
+  }
+  sprites->SetColor(defaultColor);
+}
+
 }  // namespace
 }  // namespace render_test
