@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -25,15 +26,19 @@ class SpatialGrid {
     bool stale = false;
   };
 
-  SpatialGrid(float cellSize, long long maxCellsPerThing, long long maxCellsPerQuery)
-      : cellSize_(cellSize), maxThingCells_(maxCellsPerThing), maxQueryCells_(maxCellsPerQuery) {}
+  // A thing is filed with its box grown by `padding` on every side, and stays filed where it
+  // is while its box stays within those cells: a thing that sways or circles a little is not
+  // filed again at all (and so allocates nothing).
+  SpatialGrid(float cellSize, float padding, long long maxCellsPerThing, long long maxCellsPerQuery)
+      : cellSize_(cellSize), padding_(padding), maxThingCells_(maxCellsPerThing), maxQueryCells_(maxCellsPerQuery) {}
 
-  // Puts `thing` in the cells of its box, or moves it there (nothing to do when the cells are
-  // the same).
+  // Puts `thing` in the cells of its box, or moves it there.
   void Place(T* thing, Placement& p, float minX, float minY, float maxX, float maxY) {
     Placement cells;
     if (!CellRange(minX, minY, maxX, maxY, maxThingCells_, cells)) return PlaceAlways(thing, p);
-    if (p.placed && !p.always && p.x0 == cells.x0 && p.y0 == cells.y0 && p.x1 == cells.x1 && p.y1 == cells.y1) return;
+    if (p.placed && !p.always && p.x0 <= cells.x0 && p.y0 <= cells.y0 && p.x1 >= cells.x1 && p.y1 >= cells.y1) return;
+    if (!CellRange(minX - padding_, minY - padding_, maxX + padding_, maxY + padding_, maxThingCells_, cells))
+      return PlaceAlways(thing, p);
     Unplace(thing, p);
     for (int y = cells.y0; y <= cells.y1; ++y)
       for (int x = cells.x0; x <= cells.x1; ++x) cells_[Key(x, y)].push_back(thing);
@@ -74,27 +79,34 @@ class SpatialGrid {
   }
 
   // Appends the things whose cells meet the rectangle, and the always things; a thing in
-  // several of those cells is appended once per cell. False, appending nothing, when the
-  // rectangle spans more cells than a query walks (the caller then takes every thing).
-  bool Query(float minX, float minY, float maxX, float maxY, std::vector<T*>& out) const {
+  // several of those cells is appended once per cell. False when the rectangle spans more
+  // cells than a query walks, or when more than `most` would be appended (the caller then
+  // takes every thing).
+  bool Query(float minX, float minY, float maxX, float maxY, std::vector<T*>& out,
+             std::size_t most = ~std::size_t{0}) const {
     Placement cells;
     if (!CellRange(minX, minY, maxX, maxY, maxQueryCells_, cells)) return false;
+    const std::size_t start = out.size();
+    auto add = [&](const std::vector<T*>& things) {
+      if (out.size() - start + things.size() > most) return false;
+      out.insert(out.end(), things.begin(), things.end());
+      return true;
+    };
     for (int y = cells.y0; y <= cells.y1; ++y)
       for (int x = cells.x0; x <= cells.x1; ++x)
-        if (auto it = cells_.find(Key(x, y)); it != cells_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
-    out.insert(out.end(), always_.begin(), always_.end());
-    return true;
+        if (auto it = cells_.find(Key(x, y)); it != cells_.end() && !add(it->second)) return false;
+    return add(always_);
   }
 
   // The things whose cells meet the rectangle, each once, in the order of `all` (every thing,
   // as `before` orders them), gathered in `scratch`; or `all` itself when the rectangle spans
-  // too many cells or more than an eighth of all things are found: walking all of them, in
-  // order already, then costs less than ordering those found.
+  // too many cells or finds more than an eighth of all things: walking all of them, in order
+  // already, then costs less than ordering those found.
   template <class Before>
   const std::vector<T*>& Near(float minX, float minY, float maxX, float maxY, const std::vector<T*>& all,
                              std::vector<T*>& scratch, Before before) const {
     scratch.clear();
-    if (!Query(minX, minY, maxX, maxY, scratch) || scratch.size() * 8 >= all.size()) return all;
+    if (!Query(minX, minY, maxX, maxY, scratch, all.size() / 8)) return all;
     std::sort(scratch.begin(), scratch.end(), before);
     scratch.erase(std::unique(scratch.begin(), scratch.end()), scratch.end());
     return scratch;
@@ -145,7 +157,7 @@ class SpatialGrid {
     return true;
   }
 
-  float cellSize_;
+  float cellSize_, padding_;
   long long maxThingCells_, maxQueryCells_;
   std::unordered_map<std::uint64_t, std::vector<T*>> cells_;
   std::vector<T*> always_;

@@ -17,9 +17,10 @@ std::vector<Renderer*>& Registry() {
 }
 
 // The enabled renderers by where their boxes are, for the cameras' cull. Cells of 8 units
-// (a game screen is a few of them across); a box over 256 cells is tested by every camera.
+// (a game screen is a few of them across), boxes filed 2 units wider (a sprite swaying by less
+// stays where it is filed); a box over 256 cells is tested by every camera.
 SpatialGrid<Renderer>& Grid() {
-  static SpatialGrid<Renderer> grid(8, 256, 1 << 14);
+  static SpatialGrid<Renderer> grid(8, 2, 256, 1 << 14);
   return grid;
 }
 

@@ -25,10 +25,11 @@ float PlaneDistance(engine::Vector2 a, const engine::Transform& b) {
   return engine::Vector2::Distance(a, Position2D(b));
 }
 
-// The enabled colliders by where they reach, for the passes' walks; cells of 8 units, a reach
-// over 256 of them (a mesh's) is returned by every look.
+// The enabled colliders by where they reach, for the passes' walks; cells of 8 units, reaches
+// filed 2 units wider (as the renderers' boxes), a reach over 256 cells (a mesh's) is returned
+// by every look.
 engine::SpatialGrid<LightingCollider2D>& Grid() {
-  static engine::SpatialGrid<LightingCollider2D> grid(8, 256, 1 << 14);
+  static engine::SpatialGrid<LightingCollider2D> grid(8, 2, 256, 1 << 14);
   return grid;
 }
 
@@ -86,6 +87,7 @@ const std::vector<LightingCollider2D*>& LightingCollider2D::Near(const LightingB
 }
 
 void LightingCollider2D::File(engine::Vector2 position, float reach) {
+  if (!placement_.placed) return;  // switched off: in no list
   const float r = std::fabs(reach);
   Grid().Place(this, placement_, position.x - r, position.y - r, position.x + r, position.y + r);
   ++gridVersion;

@@ -15,9 +15,9 @@ Color32 PixelAt(const std::shared_ptr<Texture2D>& frame, int x, int y) { return 
 // Renderers far from every view here: with them, the view holds few of the scene's renderers,
 // so the cameras look for what they draw by place instead of walking them all.
 void FarCrowd(const std::shared_ptr<Texture2D>& texture) {
-  for (int i = 0; i < 64; ++i) {
+  for (int i = 0; i < 256; ++i) {
     auto* go = GameObject::Create("Far");
-    go->transform()->SetPosition({1000.0f + 10 * i, -1000, 0});
+    go->transform()->SetPosition({1000.0f + 10 * (i % 16), -1000.0f - 10 * (i / 16), 0});
     go->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(texture, {0, 0, 1, 1}, {0, 0}, 1);
   }
 }
@@ -51,6 +51,8 @@ TEST_F(HeadlessTest, WhatChangesARenderersBoxShowsInThatFrame) {
       {"moved beside the view", [&] { r->transform()->SetPosition({-20, 30, 0}); }, false, 1, 31},
       {"scaled until it reaches in", [&] { r->transform()->SetLocalScale({6, 1, 1}); }, true, 1, 31},
       {"scaled back", [&] { r->transform()->SetLocalScale({1, 1, 1}); }, false, 1, 31},
+      {"moved far off", [&] { r->transform()->SetPosition({-300, 30, 0}); }, false, 1, 31},
+      {"back beside the view", [&] { r->transform()->SetPosition({-20, 30, 0}); }, false, 1, 31},
       {"a wider sprite reaching in", [&] {
          r->sprite = Sprite::Create(SolidTexture(24, 4, Color{1, 0, 0, 1}), {0, 0, 24, 4}, {0, 0}, 1);
        }, true, 1, 31},

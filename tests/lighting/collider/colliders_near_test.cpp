@@ -111,6 +111,8 @@ TEST_F(CollidersNear, NearHoldsEveryColliderThePassesKeepInListOrder) {
   Check("moved by a parent", *buffer, *camera);
 
   for (std::size_t i = 0; i < boxes.size(); i += 5) boxes[i]->SetEnabled(false);
+  boxes[5]->transform()->SetPosition({3, -2, 0});  // switched off, moved into reach and checked
+  boxes[5]->Update();
   Check("some switched off", *buffer, *camera);
   for (std::size_t i = 0; i < boxes.size(); i += 10) boxes[i]->SetEnabled(true);
   Check("some switched on again, last in the list", *buffer, *camera);
