@@ -76,9 +76,12 @@ class Camera : public Behaviour {
   // Engine-internal: last frame this camera rendered in.
   int renderedFrame = -1;
 
+  // Whether this camera draws `r` where it stands now (its layer, its exclusive camera, the
+  // view); worldToCamera is this camera's worldToCameraMatrix().
+  bool Sees(const class Renderer& r, const Matrix4x4& worldToCamera) const;
+
  private:
   RenderTexture* activeTarget() const;
-  bool Sees(const class Renderer& r, const Matrix4x4& worldToCamera) const;
   // The renderers that may stand in this camera's view, in enabling order.
   const std::vector<class Renderer*>& Candidates() const;
   float aspect_ = 0;

@@ -144,9 +144,11 @@ const std::shared_ptr<engine::Material>& LightingMainBuffer2D::CompositeMaterial
   const std::shared_ptr<engine::Material>& composite = GetMaterial();
   static const engine::Shader* const multiply = engine::Shader::TryFind("Legacy Shaders/Particles/Multiply");
   Camera* game = regularCamera.get();
-  // Only over the screen image, whose pixels the screen light matches one for one, 8 bits a channel.
+  // Only over the screen image, whose pixels the screen light matches one for one, 8 bits a
+  // channel, and only for the game camera's eyes: another camera drawing the overlay lays it
+  // as it sees it.
   if (!composite || composite->shader != multiply || !game || game->targetTexture || !renderTexture ||
-      framesKept_ == 0)
+      framesKept_ == 0 || SeenByAnotherCamera(*game, overlay))
     return composite;
   const ScreenLightState state = CurrentScreenLight(*game, overlay);
   if (!screenLightDrawn_ || !(screenLightState_ == state)) {
@@ -159,6 +161,14 @@ const std::shared_ptr<engine::Material>& LightingMainBuffer2D::CompositeMaterial
   composite->overClearStandIn = clearComposite_;
   composite->overClearColour = state.clear;
   return composite;
+}
+
+bool LightingMainBuffer2D::SeenByAnotherCamera(const Camera& game, const engine::Renderer& overlay) {
+  const int layerBit = 1 << (overlay.gameObject()->layer & 31);
+  for (Camera* other : Camera::allCameras())
+    if (other != &game && (other->cullingMask & layerBit) && other->Sees(overlay, other->worldToCameraMatrix()))
+      return true;
+  return false;
 }
 
 LightingMainBuffer2D::ScreenLightState LightingMainBuffer2D::CurrentScreenLight(Camera& game,

@@ -146,6 +146,7 @@ class LightingMainBuffer2D : public engine::Behaviour {
   // light with the composite's own colours; false when there is no screen light to draw into.
   bool DrawScreenLight(engine::Camera& game, const engine::Renderer& overlay, const ScreenLightState& state);
   ScreenLightState CurrentScreenLight(engine::Camera& game, const engine::Renderer& overlay) const;
+  static bool SeenByAnotherCamera(const engine::Camera& game, const engine::Renderer& overlay);
   // Puts a scriptable light quad in front of this buffer's camera, seen by that camera only.
   void ShowToBufferCamera(BufferLightingSourceRenderer& quad, engine::MeshRenderer& renderer);
 };

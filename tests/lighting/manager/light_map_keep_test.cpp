@@ -84,8 +84,9 @@ class LightMapKeepTest : public LightTest {
   }
 
   // What the composite is laid over: a picture below it, the game camera's clear alone (the
-  // composite comes first), or a picture in a texture the game camera draws into.
-  enum class Under { Picture, Clear, OwnTexture };
+  // composite comes first), a picture in a texture the game camera draws into, or a picture
+  // that a second camera, seeing more of the world, draws again over the first one's image.
+  enum class Under { Picture, Clear, OwnTexture, PictureSeenTwice };
 
   static Scene Build(Under under) {
     Scene s{};
@@ -93,6 +94,12 @@ class LightMapKeepTest : public LightTest {
     s.camera->backgroundColor = {0.35f, 0.4f, 0.45f, 1};
     if (under != Under::Clear) ColouredBackdrop();
     if (under == Under::OwnTexture) s.camera->targetTexture = std::make_shared<engine::RenderTexture>(64, 48);
+    if (under == Under::PictureSeenTwice) {
+      engine::Camera* wide = MainCamera({32, 24, -10}, 30);
+      wide->gameObject()->tag = "Untagged";
+      wide->clearFlags = engine::CameraClearFlags::Depth;
+      wide->depth = 1;
+    }
     LightingManager2D::Get();
     s.flicker = Light({22, 24, 0}, 10, "Flicker");
     s.pooled = Light({44, 26, 0}, 10, "Pooled");
@@ -183,6 +190,7 @@ TEST_F(LightMapKeepTest, TheImageCompositedFromTheScreenLightIsTheOneCompositedF
       {Under::Picture, Laid::ScreenLightPixelByPixel},
       {Under::Clear, Laid::ScreenLightOverTheClear},
       {Under::OwnTexture, Laid::FromTheLightMap},
+      {Under::PictureSeenTwice, Laid::FromTheLightMap},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.under));
