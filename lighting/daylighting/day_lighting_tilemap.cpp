@@ -8,6 +8,8 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/gl.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
 #include "lighting/daylighting/day_lighting.h"
 #include "lighting/daylighting/day_lighting_shadow.h"
 #include "lighting/manager/lighting_manager_2d.h"
@@ -82,6 +84,8 @@ const DayLightingTilemap::TileShadow& DayLightingTilemap::GetTileShadow(engine::
     s.pushed[i].Push(direction, height);
     polygon->AddPoint(NewPoint(square[i]));
   }
+  s.push = Vector2D(0, 0);
+  s.push.Push(direction, height);
   s.outline = Polygon2D::GenerateShadow(*polygon, direction, height);
   s.pairs = DoublePair2D::GetList(s.outline->pointsList, true);
   return s;
@@ -91,14 +95,39 @@ void DayLightingTilemap::Clear() { Shadows().clear(); }
 
 std::size_t DayLightingTilemap::CachedShadows() { return Shadows().size(); }
 
-void DayLightingTilemap::TileFill(const TileShadow& shadow, const Vector2D& offset, float z) {
-  auto emit = [&](const Vector2D& p) {
-    GL::Vertex3(static_cast<float>(p.x + offset.x), static_cast<float>(p.y + offset.y), z);
-  };
+namespace {
+
+// Whether a fill only blackens: its colour is opaque black and it samples the shadow-blur
+// texture, so drawing it twice over a pixel leaves what drawing it once does when every texel
+// of that texture is opaque. Measured once per texture and picture.
+bool FillsOnlyBlacken() {
+  LightingManager2D* manager = LightingManager2D::Find();
+  engine::Material* material = manager ? manager->materials.GetShadowBlur() : nullptr;
+  const auto* texture = material ? dynamic_cast<const engine::Texture2D*>(material->mainTexture.get()) : nullptr;
+  if (!texture) return false;
+  static int knownId = 0;
+  static unsigned knownVersion = 0;
+  static bool opaque = false;
+  if (texture->GetInstanceID() == knownId && texture->pictureVersion() == knownVersion) return opaque;
+  knownId = texture->GetInstanceID();
+  knownVersion = texture->pictureVersion();
+  const auto& pixels = texture->GetPixels32();
+  opaque = pixels.size() == static_cast<std::size_t>(texture->width()) * texture->height() &&
+           std::all_of(pixels.begin(), pixels.end(), [](const engine::Color32& c) { return c.a == 255; });
+  return opaque;
+}
+
+}  // namespace
+
+void DayLightingTilemap::TileFill(const TileShadow& shadow, const Cell& cell, float z) {
+  auto emit = [&](const Vector2D& p) { GL::Vertex3(static_cast<float>(p.x), static_cast<float>(p.y), z); };
+  const Vector2D square[4] = {cell.at, {cell.far.x, cell.at.y}, cell.far, {cell.at.x, cell.far.y}};
+  const unsigned shared = cell.shared && FillsOnlyBlacken() ? cell.shared : 0;
   for (int i = 0; i < 4; ++i) {
+    if (shared & (1u << i)) continue;
     const int j = (i + 1) % 4;
-    const Vector2D &a = shadow.corners[i], &b = shadow.corners[j];
-    const Vector2D &pa = shadow.pushed[i], &pb = shadow.pushed[j];
+    const Vector2D &a = square[i], &b = square[j];
+    const Vector2D pa = a + shadow.push, pb = b + shadow.push;
     emit(a);
     emit(b);
     emit(pa);
@@ -145,7 +174,13 @@ void DayLightingTilemap::ForEachTileInView(LightingTilemapCollider2D& map, engin
   const auto [y0, y1] = range(view->y, minY - margin, maxY + margin, base.y, cell.y, map.map->height());
   for (std::int64_t y = y0; y <= y1; ++y)
     for (std::int64_t x = x0; x <= x1; ++x)
-      if (map.map->Get(x, y)) draw(Vector2D(base.x + x * static_cast<double>(cell.x), base.y + y * static_cast<double>(cell.y)));
+      if (map.map->Get(x, y)) {
+        // The sides towards the next row up and the column before: those neighbours fill them too.
+        const unsigned shared = (y < y1 && map.map->Get(x, y + 1) ? 4u : 0u) | (x > x0 && map.map->Get(x - 1, y) ? 8u : 0u);
+        draw(Cell{{base.x + x * static_cast<double>(cell.x), base.y + y * static_cast<double>(cell.y)},
+                  {base.x + (x + 1) * static_cast<double>(cell.x), base.y + (y + 1) * static_cast<double>(cell.y)},
+                  shared});
+      }
 }
 
 void DayLightingTilemap::Shadow(engine::Camera* camera, Vector2D offset, float z) {
@@ -165,14 +200,14 @@ void DayLightingTilemap::Shadow(engine::Camera* camera, Vector2D offset, float z
       continue;
     }
     const TileShadow& shadow = GetTileShadow(cell, ClampedHeight(map->height), direction);
-    ForEachTileInView(*map, *camera, offset, shadow, [&](const Vector2D& at) { TileFill(shadow, at, z); });
+    ForEachTileInView(*map, *camera, offset, shadow, [&](const Cell& at) { TileFill(shadow, at, z); });
   }
   GL::Color(engine::Color{1, 1, 1, 1});
   for (LightingTilemapCollider2D* map : maps) {
     const engine::Vector2 cell = CellSize(*map);
     if (!CastsDayShadow(*map) || cell.x == 0) continue;
     const TileShadow& shadow = GetTileShadow(cell, ClampedHeight(map->height), direction);
-    ForEachTileInView(*map, *camera, offset, shadow, [&](const Vector2D& at) { TileBlur(shadow, at, z, penumbra); });
+    ForEachTileInView(*map, *camera, offset, shadow, [&](const Cell& at) { TileBlur(shadow, at.at, z, penumbra); });
   }
   DayLighting::EndShadowBatch();
 }

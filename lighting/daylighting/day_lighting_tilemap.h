@@ -23,13 +23,24 @@ class DayLightingTilemap {
     float direction = 0;  // radians
     bool made = false;
     Vector2D corners[4], pushed[4];  // the square and its corners pushed along the sun
+    Vector2D push;                   // how far a corner is pushed
     Polygon2DPtr outline;            // the convex hull of both
     DoublePair2DList pairs;          // its corners, for the soft edge
   };
 
+  // A tile of the walk over a map's cells in view: its square's corners in the camera's frame
+  // (`at` the cell's origin corner, `far` the opposite one, each the grid line's own position,
+  // so neighbours share their corners exactly) and the sides (bit i: from corner i to corner
+  // i + 1) that a neighbour of the same walk fills too.
+  struct Cell {
+    Vector2D at, far;
+    unsigned shared = 0;
+  };
+
   static void Shadow(engine::Camera* camera, Vector2D offset, float z);
-  // One tile's fill, its square's corner at offset, into the open batch.
-  static void TileFill(const TileShadow& shadow, const Vector2D& offset, float z);
+  // One tile's fill into the open batch. A fill lays opaque black, so where the shadow-blur
+  // texture is opaque a side that a neighbour fills with the same four corners is left to it.
+  static void TileFill(const TileShadow& shadow, const Cell& cell, float z);
   // One tile's soft edge, penumbra wide.
   static void TileBlur(const TileShadow& shadow, const Vector2D& offset, float z, double penumbra);
   // The cached shadow of a cell square at a height for the sun direction (radians). Valid until
@@ -41,7 +52,7 @@ class DayLightingTilemap {
   static std::size_t CachedShadows();
 
  private:
-  // Calls draw(cornerOffset) for every tile of the map whose shadow can reach the view.
+  // Calls draw(cell) for every tile of the map whose shadow can reach the view.
   template <class Draw>
   static void ForEachTileInView(LightingTilemapCollider2D& map, engine::Camera& camera, Vector2D offset,
                                 const TileShadow& shadow, Draw draw);

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/render/render_texture.h"
+#include "lighting/tilemap/lighting_tile.h"
+#include "lighting/tilemap/lighting_tilemap_collider_2d.h"
 #include "lighting/buffer/lighting_main_buffer_2d.h"
 #include "lighting/source/light_fixture.h"
 #include "day_lighting_fixture.h"
@@ -67,6 +69,52 @@ TEST_F(DayLightingPixels, ADayMaskKeepsTheObjectOutOfItsOwnShadow) {
   RunFrames(kFrames);
   EXPECT_GE(At(0, 0), 247);   // under the sprite
   EXPECT_LE(At(0, -1.5f), 8);  // the shadow beyond it
+}
+
+// A block of tiles in one map, whose neighbours leave the sides between them to each other,
+// lays the same light map as the same tiles each in a map of its own, every side filled, under
+// a slanting sun with soft edges.
+TEST_F(DayLightingPixels, TilesSharingSidesLayTheSameShadowAsTilesApart) {
+  Lighting2D::dayLightingSettings.sunDirection = -60;
+  Lighting2D::commonSettings.drawSunPenumbra = true;
+  const std::pair<int, int> cells[] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 2}};
+  auto map = [](engine::Vector3 at, int size) {
+    auto* go = engine::GameObject::Create("Map");
+    go->transform()->SetPosition(at);
+    auto* m = go->AddComponent<LightingTilemapCollider2D>();
+    m->mapType = LightingTilemapCollider2D::MapType::TilemapRectangle;
+    m->dayHeight = true;
+    m->height = 1;
+    m->area.position = {0, 0, 0};
+    m->area.size = {size, size, 1};
+    m->map = std::make_unique<LightingTilemapCollider2D::CellArray>(size, size);
+    return m;
+  };
+  std::vector<engine::Color> together;
+  for (bool oneMap : {true, false}) {
+    SCOPED_TRACE(oneMap ? "one map" : "a map each");
+    std::vector<engine::GameObject*> made;
+    if (oneMap) {
+      LightingTilemapCollider2D* m = map({-2, -1, 0}, 3);
+      for (auto [x, y] : cells) m->map->Set(x, y, std::make_unique<LightingTile>());
+      made.push_back(m->gameObject());
+    } else {
+      for (auto [x, y] : cells) {
+        LightingTilemapCollider2D* m = map({-2.0f + x, -1.0f + y, 0}, 1);
+        m->map->Set(0, 0, std::make_unique<LightingTile>());
+        made.push_back(m->gameObject());
+      }
+    }
+    RunFrames(kFrames);
+    colors.clear();
+    ASSERT_LE(At(-1.5f, -1.5f), 8);  // the block's shadow
+    if (oneMap) {
+      together = colors;
+    } else {
+      EXPECT_TRUE(colors == together);
+    }
+    for (engine::GameObject* go : made) engine::Object::DestroyImmediate(go);
+  }
 }
 
 }  // namespace

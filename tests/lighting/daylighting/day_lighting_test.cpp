@@ -317,6 +317,27 @@ TEST_F(DayTilemapTest, TilesWhoseShadowCannotReachTheViewAreLeftOut) {
   EXPECT_EQ(v.size(), 24 + 9 * shadow.pairs.size());  // only the tile at the centre
 }
 
+// Neighbours of one map fill the side between them once: a 2 x 2 block has four such sides.
+// Over a shadow-blur texture with a translucent texel a fill no longer only blackens (a second
+// one darkens again), and every side is drawn.
+TEST_F(DayTilemapTest, NeighboursFillTheSideBetweenThemOnceWhileAFillOnlyBlackens) {
+  LightingTilemapCollider2D* map = Map(LightingTilemapCollider2D::MapType::TilemapRectangle);
+  Tiles(*map, {{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+  const auto& shadow = DayLightingTilemap::GetTileShadow({1, 1}, 2, -90 * 0.017453292f);
+  const std::size_t blur = 4 * 9 * shadow.pairs.size();
+  EXPECT_EQ(DrawDay().size(), 4 * 24 - 4 * 6 + blur);
+  engine::Material* material = manager->materials.GetShadowBlur();
+  ASSERT_NE(material, nullptr);
+  const std::shared_ptr<engine::Texture> opaque = material->mainTexture;
+  auto translucent = std::make_shared<engine::Texture2D>(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) translucent->SetPixel(x, y, engine::Color(0, 0, 0, x == 3 && y == 3 ? 0.5f : 1));
+  translucent->Apply();
+  material->mainTexture = translucent;
+  EXPECT_EQ(DrawDay().size(), 4 * 24 + blur);
+  material->mainTexture = opaque;
+}
+
 // A map whose cells lie past any integer range of the view, or at no place at all, casts
 // nothing there.
 TEST_F(DayTilemapTest, AMapFarOutOfViewOrAtNoPlaceCastsNothing) {
