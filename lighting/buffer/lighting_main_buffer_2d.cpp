@@ -229,6 +229,7 @@ bool LightingMainBuffer2D::DrawScreenLight(Camera& game, const engine::Renderer&
     engine::Graphics::DrawMeshNow(*LightingRender::GetMesh(), overlay.transform()->localToWorldMatrix());
   engine::GL::PopMatrix();
   engine::RenderTexture::SetActive(previous.get());
+  overWhite.mainTexture.reset();  // the shared material keeps no light map alive
   ++LightingDebug::ScreenLightRedraws;
   screenLightState_ = state;
   screenLightDrawn_ = true;
