@@ -1,6 +1,7 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/gl.h"
 #include "engine/render/mesh.h"
@@ -86,6 +87,76 @@ bool DrawList::operator==(const DrawList& other) const {
   for (std::size_t i = 0; i < draws_.size(); ++i)
     if (!SameDraw(draws_[i], other.draws_[i]) || draws_[i].first != other.draws_[i].first) return false;
   return std::equal(vertices_.begin(), vertices_.end(), other.vertices_.begin());
+}
+
+namespace {
+// Vertices a primitive of the mode takes (an incomplete last one is not drawn).
+std::size_t PrimitiveSize(int mode) {
+  switch (mode) {
+    case GL::TRIANGLES:
+      return 3;
+    case GL::QUADS:
+      return 4;
+    case GL::LINES:
+      return 2;
+    default:
+      return 0;
+  }
+}
+}  // namespace
+
+DrawList::PixelRect DrawList::PixelRect::Union(const PixelRect& other) const {
+  if (other.empty()) return *this;
+  if (empty()) return other;
+  return {std::min(x0, other.x0), std::min(y0, other.y0), std::max(x1, other.x1), std::max(y1, other.y1)};
+}
+
+DrawList::PixelRect DrawList::Bounds(const Draw& draw, std::size_t first, std::size_t count, int width,
+                                     int height) const {
+  const PixelRect whole{0, 0, width, height};
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  const Matrix4x4& m = draw.mvp;
+  for (std::size_t i = first; i < first + count; ++i) {
+    const Vector3 p = vertices_[draw.first + i].position;
+    const float w = m(3, 0) * p.x + m(3, 1) * p.y + m(3, 2) * p.z + m(3, 3);
+    const float x = (m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3)) / w;
+    const float y = (m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) * p.z + m(1, 3)) / w;
+    // Behind the eye, at infinity or not a number, a vertex has no place: anywhere may change.
+    if (!(w > 0) || !std::isfinite(x) || !std::isfinite(y)) return whole;
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  if (x0 > x1) return {};
+  // From normalised device coordinates to pixels, rounded outwards and a pixel wider (lines,
+  // and the rasteriser's own rounding), then held to the target.
+  const auto edge = [](float ndc, int size, float outwards) {
+    const float v = std::floor((ndc * 0.5f + 0.5f) * static_cast<float>(size)) + outwards;
+    return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(size)));
+  };
+  return {edge(x0, width, -1), edge(y0, height, -1), edge(x1, width, 2), edge(y1, height, 2)};
+}
+
+bool DrawList::ChangedArea(const DrawList& drawn, int width, int height, PixelRect& area) const {
+  area = {};
+  if (draws_.size() != drawn.draws_.size()) return false;
+  for (std::size_t i = 0; i < draws_.size(); ++i) {
+    const Draw& now = draws_[i];
+    const Draw& before = drawn.draws_[i];
+    if (now.mode != before.mode) return false;
+    const Vertex* a = vertices_.data() + now.first;
+    const Vertex* b = drawn.vertices_.data() + before.first;
+    if (!SameDraw(now, before)) {
+      area = area.Union(Bounds(now, 0, now.count, width, height))
+                 .Union(drawn.Bounds(before, 0, before.count, width, height));
+      continue;
+    }
+    // Alike but maybe for some vertices: only the primitives that changed count.
+    const std::size_t size = PrimitiveSize(now.mode);
+    if (size == 0) return false;
+    for (std::size_t p = 0; p + size <= now.count; p += size)
+      if (!std::equal(a + p, a + p + size, b + p))
+        area = area.Union(Bounds(now, p, size, width, height)).Union(drawn.Bounds(before, p, size, width, height));
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -41,6 +41,23 @@ class DrawList {
 
   bool operator==(const DrawList& other) const;
 
+  // A rectangle of a target's pixels, x0 <= x < x1, y0 <= y < y1, from the bottom left.
+  struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    long long area() const { return empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+    bool operator==(const PixelRect&) const = default;
+    // The smallest rectangle holding both.
+    PixelRect Union(const PixelRect& other) const;
+  };
+  // Where replaying this list over a target of width x height pixels can draw other pixels than
+  // replaying `drawn`: a rectangle round the pixels that the primitives differing between the two
+  // could touch, where they were and where they are, a pixel wider on every side. Outside it
+  // every pixel gets the same fragments in the same order from both lists, so it ends with the
+  // same value. False when the lists are not draw for draw alike in kind (anything may differ
+  // then); an empty rectangle when they are equal.
+  bool ChangedArea(const DrawList& drawn, int width, int height, PixelRect& area) const;
+
   // Engine-internal: the immediate mode hands over what it would have drawn.
   void AddBatch(const PassState& pass, const Matrix4x4& mvp, int mode, const Vertex* vertices, std::size_t count);
   void AddMesh(const PassState& pass, const Matrix4x4& mvp, const Mesh& mesh);
@@ -62,6 +79,8 @@ class DrawList {
   };
   static TextureKey KeyOf(const Texture* texture);
   static bool SameDraw(const Draw& a, const Draw& b);
+  // The pixels that vertices [first, first + count) of draw can touch, a pixel wider.
+  PixelRect Bounds(const Draw& draw, std::size_t first, std::size_t count, int width, int height) const;
   Draw& Open(const PassState& pass, const Matrix4x4& mvp, int mode);
 
   std::vector<Draw> draws_;

@@ -135,5 +135,16 @@ void Clear(bool clearDepth, bool clearColor, const Color& color) {
   glClear(bits);
 }
 
+void BeginScissor(int x0, int y0, int x1, int y1) {
+  if (!GraphicsDevice::isReady()) return;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, y0, x1 - x0, y1 - y0);
+}
+
+void EndScissor() {
+  if (!GraphicsDevice::isReady()) return;
+  glDisable(GL_SCISSOR_TEST);
+}
+
 }  // namespace draw
 }  // namespace engine

@@ -37,6 +37,10 @@ void Stream(const PassState& pass, const Matrix4x4& mvp, int mode, const Vertex*
 void MeshNow(const PassState& pass, const Matrix4x4& mvp, Mesh& mesh);
 // Clearing the depth buffer unmarks every pixel.
 void Clear(bool clearDepth, bool clearColor, const Color& color);
+// Holds clears and draws to the pixels x0 <= x < x1, y0 <= y < y1 of the bound target (from its
+// bottom left) until EndScissor.
+void BeginScissor(int x0, int y0, int x1, int y1);
+void EndScissor();
 }  // namespace draw
 
 }  // namespace engine
