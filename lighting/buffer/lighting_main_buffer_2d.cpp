@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_pass.h"
 #include "engine/render/gl.h"
 #include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
@@ -370,7 +371,9 @@ void LightingMainBuffer2D::OnPreCull() {
   Camera* camera = bufferCamera.get();
   // The light map is settled first (kept, or drawn after this), so that the composite knows
   // which of the two it shows.
-  const bool kept = camera && Camera::current() == camera && CaptureLightMap(*camera, game);
+  const LightMapChange change =
+      camera && Camera::current() == camera ? CaptureLightMap(*camera, game) : LightMapChange::Whole;
+  const bool kept = change == LightMapChange::None;
   framesKept_ = kept ? framesKept_ + 1 : 0;
   // The composite's stand-in over the clear is given again, when it holds, by this frame's composite.
   if (material)
@@ -388,6 +391,9 @@ void LightingMainBuffer2D::OnPreCull() {
   if (kept) {
     ++LightingDebug::LightMapsKept;
     camera->KeepTargetThisRender();
+  } else if (change == LightMapChange::Part) {
+    RedrawChangedPart(*camera);
+    camera->KeepTargetThisRender();
   }
 }
 
@@ -396,9 +402,10 @@ LightingMainBuffer2D::TargetState LightingMainBuffer2D::CurrentTarget(const Came
           engine::GraphicsDevice::generation(), camera.backgroundColor};
 }
 
-bool LightingMainBuffer2D::CaptureLightMap(Camera& camera, Camera* game) {
+LightingMainBuffer2D::LightMapChange LightingMainBuffer2D::CaptureLightMap(Camera& camera, Camera* game) {
   captured_ = false;
-  if (Lighting2D::renderingPipeline != RenderingPipeline::Standard || !game || !renderTexture) return false;
+  if (Lighting2D::renderingPipeline != RenderingPipeline::Standard || !game || !renderTexture)
+    return LightMapChange::Whole;
   LightingDebug::Timer timer;
   ++LightingDebug::LightMainBufferUpdates;
   // The passes run now, with the matrices the camera will draw with, and are drawn (replayed)
@@ -410,8 +417,36 @@ bool LightingMainBuffer2D::CaptureLightMap(Camera& camera, Camera* game) {
   pending_.EndCapture();
   engine::GL::PopMatrix();
   captured_ = true;
-  return keepUnchangedLightMaps && holdsDrawn_ && camera.clearFlags == engine::CameraClearFlags::SolidColor &&
-         drawnTarget_ == CurrentTarget(camera) && pending_ == drawn_;
+  if (!keepUnchangedLightMaps || !holdsDrawn_ || camera.clearFlags != engine::CameraClearFlags::SolidColor ||
+      !(drawnTarget_ == CurrentTarget(camera)))
+    return LightMapChange::Whole;
+  if (pending_ == drawn_) return LightMapChange::None;
+  // Redrawn in part only while that spares a good share of the light map's pixels.
+  const long long pixels = static_cast<long long>(renderTexture->width()) * renderTexture->height();
+  if (!pending_.ChangedArea(drawn_, renderTexture->width(), renderTexture->height(), changed_) ||
+      changed_.area() * 4 > pixels * 3)
+    return LightMapChange::Whole;
+  return LightMapChange::Part;
+}
+
+void LightingMainBuffer2D::RedrawChangedPart(Camera& camera) {
+  LightingDebug::Timer timer;
+  ++LightingDebug::LightMapRedraws;
+  ++LightingDebug::LightMapPartRedraws;
+  engine::Ref<engine::RenderTexture> previous(engine::RenderTexture::active());
+  engine::RenderTexture::SetActive(renderTexture.get());
+  // Outside the rectangle every pixel would get the same fragments as last time; inside it the
+  // passes draw the whole picture again over the clear, as the camera would. (One rectangle
+  // round all changes: on the threaded rasteriser every scissored clear and replay more costs
+  // more than the pixels it spares.)
+  engine::draw::BeginScissor(changed_.x0, changed_.y0, changed_.x1, changed_.y1);
+  engine::draw::Clear(true, true, camera.backgroundColor);
+  pending_.Replay();
+  engine::draw::EndScissor();
+  engine::RenderTexture::SetActive(previous.get());
+  std::swap(pending_, drawn_);
+  drawnTarget_ = CurrentTarget(camera);
+  captured_ = false;
 }
 
 void LightingMainBuffer2D::DrawLightMap(Camera* game) {

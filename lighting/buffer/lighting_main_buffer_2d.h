@@ -104,9 +104,13 @@ class LightingMainBuffer2D : public engine::Behaviour {
   static void ScaledScreenSize(int& width, int& height);
   // The light map's passes: day shadows, rooms, lit sprites, lit textures, lights, occlusion.
   void DrawLightMap(engine::Camera* game);
-  // Holds this frame's passes back in `pending_`; true when they would draw again the picture
-  // the light map holds.
-  bool CaptureLightMap(engine::Camera& camera, engine::Camera* game);
+  // Holds this frame's passes back in `pending_` and says what they would change of the
+  // picture the light map holds: nothing (keep it), a part (redraw there), or anything.
+  enum class LightMapChange { None, Part, Whole };
+  LightMapChange CaptureLightMap(engine::Camera& camera, engine::Camera* game);
+  // Draws this frame's passes into the light map only within changed_: cleared and replayed
+  // there, the target bound for it alone.
+  void RedrawChangedPart(engine::Camera& camera);
   // What besides the passes decides the light map's picture: the texture drawn into (and any
   // drawing into it since), the context it lives in, the clear.
   struct TargetState {
@@ -119,6 +123,7 @@ class LightingMainBuffer2D : public engine::Behaviour {
   TargetState CurrentTarget(const engine::Camera& camera) const;
   engine::DrawList pending_;  // this frame's passes, captured before the camera renders
   engine::DrawList drawn_;    // the passes the light map holds the picture of
+  engine::DrawList::PixelRect changed_;  // where pending_ draws other pixels than drawn_
   TargetState drawnTarget_;   // and the target state they were drawn over
   bool captured_ = false;     // pending_ holds this frame's passes
   bool holdsDrawn_ = false;   // drawn_ and drawnTarget_ describe the light map

@@ -17,6 +17,8 @@ class LightingDebug {
   static inline int LightMainBufferUpdates = 0;
   static inline int LightMapRedraws = 0;
   static inline int LightMapsKept = 0;
+  // Light maps drawn only where their passes changed (counted in LightMapRedraws too).
+  static inline int LightMapPartRedraws = 0;
   // Screen lights drawn: a kept light map filtered once at the screen's size (see
   // LightingMainBuffer2D::screenLight), which the composite then lays pixel by pixel.
   static inline int ScreenLightRedraws = 0;
@@ -64,6 +66,7 @@ class LightingDebug {
       {"ShadowColliderTotalGenerationsWorld_collider_pair", &ShadowColliderTotalGenerationsWorld_collider_pair},
       {"LightMapRedraws", &LightMapRedraws},
       {"LightMapsKept", &LightMapsKept},
+      {"LightMapPartRedraws", &LightMapPartRedraws},
       {"ScreenLightRedraws", &ScreenLightRedraws},
   };
   static constexpr int counterCount = sizeof(counters) / sizeof(counters[0]);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/graphics.h"
@@ -22,8 +23,8 @@ namespace {
 using engine::Color;
 using engine::Texture2D;
 
-// A light map kept because nothing it draws changed holds the same picture as one drawn again,
-// and the screen composited from it (through the screen light once it was kept two frames) is
+// A light map kept because nothing it draws changed, or drawn again only where what it draws
+// changed, holds the same picture as one drawn again whole, and the screen composited from it (through the screen light once it was kept two frames) is
 // the one composited from a light map drawn again. One scene is played twice, frame by frame,
 // with keeping on and off; every few frames one thing that the light map draws changes (or one
 // that it does not). The light map is half the screen's size, as the shipped profiles make it,
@@ -67,6 +68,7 @@ class LightMapKeepTest : public LightTest {
          [](Scene& s) { s.pooled->SetEnabled(false); }},
         {33, "the light on again, on a buffer from the pool", true, [](Scene& s) { s.pooled->SetEnabled(true); }},
         {36, "a light's size", true, [](Scene& s) { s.flicker->lightSize = 8; }},
+        {39, "a light moved", true, [](Scene& s) { s.pooled->transform()->SetPosition({38, 18, 0}); }},
     };
   }
 
@@ -122,7 +124,7 @@ class LightMapKeepTest : public LightTest {
   struct Played {
     std::vector<std::vector<Color>> lightMaps;  // per frame
     std::vector<std::vector<Color>> images;     // per frame: what the game camera drew into
-    std::vector<int> redraws, kept, screenLights;
+    std::vector<int> redraws, kept, screenLights, partRedraws;
     std::vector<Laid> laid;
   };
 
@@ -144,7 +146,7 @@ class LightMapKeepTest : public LightTest {
     Scene scene = Build(under);
     const std::vector<Step> steps = Steps();
     Played played;
-    for (int frame = 0; frame < 40; ++frame) {
+    for (int frame = 0; frame < 43; ++frame) {
       for (const Step& step : steps)
         if (step.frame == frame) step.change(scene);
       RunFrames(1);
@@ -152,6 +154,7 @@ class LightMapKeepTest : public LightTest {
       played.lightMaps.push_back(buffer->renderTexture->ReadColors());
       played.redraws.push_back(LightingDebug::LightMapRedraws);
       played.kept.push_back(LightingDebug::LightMapsKept);
+      played.partRedraws.push_back(LightingDebug::LightMapPartRedraws);
       played.screenLights.push_back(LightingDebug::ScreenLightRedraws);
       const auto& target = scene.camera->targetTexture;
       played.images.push_back(target ? target->ReadColors() : engine::ScreenBuffer::ReadPixels()->GetPixels());
@@ -180,6 +183,21 @@ TEST_F(LightMapKeepTest, AKeptLightMapIsTheOneDrawnAgainAndIsDrawnOnlyWhenWhatIt
     EXPECT_EQ(kept.kept[f + 2], 1) << "kept again";
   }
   EXPECT_EQ(kept.kept[2], 1) << "the still scene keeps its light map";
+  // A change in one place is drawn again there alone; a new darkness (the clear) draws the
+  // whole light map.
+  for (const Step& step : Steps()) {
+    SCOPED_TRACE(step.what);
+    const auto f = static_cast<std::size_t>(step.frame);
+    const int part = kept.partRedraws[f] + kept.partRedraws[f + 1];
+    const std::string what = step.what;
+    if (what == "a light's alpha (flicker)" || what == "a caster in a light's reach" || what == "a lit sprite's colour" ||
+        what == "a light moved") {
+      EXPECT_EQ(part, 1) << "drawn again in part";
+    }
+    if (what == "the darkness colour") {
+      EXPECT_EQ(part, 0) << "drawn again whole";
+    }
+  }
 }
 
 TEST_F(LightMapKeepTest, TheImageCompositedFromTheScreenLightIsTheOneCompositedFromTheLightMap) {
