@@ -111,6 +111,41 @@ DrawList::PixelRect DrawList::PixelRect::Union(const PixelRect& other) const {
   return {std::min(x0, other.x0), std::min(y0, other.y0), std::max(x1, other.x1), std::max(y1, other.y1)};
 }
 
+void DrawList::PixelArea::Add(const PixelRect& r) {
+  if (r.empty()) return;
+  PixelRect merged = r;
+  const auto touch = [](const PixelRect& a, const PixelRect& b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+  };
+  // Whatever the new rectangle touches is taken into it, again as it grows.
+  for (int i = 0; i < count;)
+    if (touch(rects[i], merged)) {
+      merged = merged.Union(rects[i]);
+      rects[i] = rects[--count];
+      i = 0;
+    } else {
+      ++i;
+    }
+  if (count == kMaxRects) {
+    int best = 0;
+    long long growth = 0;
+    for (int i = 0; i < count; ++i) {
+      const long long g = merged.Union(rects[i]).area() - rects[i].area();
+      if (i == 0 || g < growth) best = i, growth = g;
+    }
+    const PixelRect joined = merged.Union(rects[best]);
+    rects[best] = rects[--count];
+    return Add(joined);
+  }
+  rects[count++] = merged;
+}
+
+long long DrawList::PixelArea::area() const {
+  long long sum = 0;
+  for (int i = 0; i < count; ++i) sum += rects[i].area();
+  return sum;
+}
+
 DrawList::PixelRect DrawList::Bounds(const Draw& draw, std::size_t first, std::size_t count, int width,
                                      int height) const {
   const PixelRect whole{0, 0, width, height};
@@ -135,7 +170,7 @@ DrawList::PixelRect DrawList::Bounds(const Draw& draw, std::size_t first, std::s
   return {edge(x0, width, -1), edge(y0, height, -1), edge(x1, width, 2), edge(y1, height, 2)};
 }
 
-bool DrawList::ChangedArea(const DrawList& drawn, int width, int height, PixelRect& area) const {
+bool DrawList::ChangedArea(const DrawList& drawn, int width, int height, PixelArea& area) const {
   area = {};
   if (draws_.size() != drawn.draws_.size()) return false;
   for (std::size_t i = 0; i < draws_.size(); ++i) {
@@ -145,8 +180,7 @@ bool DrawList::ChangedArea(const DrawList& drawn, int width, int height, PixelRe
     const Vertex* a = vertices_.data() + now.first;
     const Vertex* b = drawn.vertices_.data() + before.first;
     if (!SameDraw(now, before)) {
-      area = area.Union(Bounds(now, 0, now.count, width, height))
-                 .Union(drawn.Bounds(before, 0, before.count, width, height));
+      area.Add(Bounds(now, 0, now.count, width, height).Union(drawn.Bounds(before, 0, before.count, width, height)));
       continue;
     }
     // Alike but maybe for some vertices: only the primitives that changed count.
@@ -154,7 +188,7 @@ bool DrawList::ChangedArea(const DrawList& drawn, int width, int height, PixelRe
     if (size == 0) return false;
     for (std::size_t p = 0; p + size <= now.count; p += size)
       if (!std::equal(a + p, a + p + size, b + p))
-        area = area.Union(Bounds(now, p, size, width, height)).Union(drawn.Bounds(before, p, size, width, height));
+        area.Add(Bounds(now, p, size, width, height).Union(drawn.Bounds(before, p, size, width, height)));
   }
   return true;
 }

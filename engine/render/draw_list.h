@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -50,13 +51,22 @@ class DrawList {
     // The smallest rectangle holding both.
     PixelRect Union(const PixelRect& other) const;
   };
+  // A couple of rectangles covering a set of pixels: a rectangle added that touches one held is
+  // merged with it; with every place taken it is merged with the one whose merging grows least.
+  struct PixelArea {
+    static constexpr int kMaxRects = 2;
+    std::array<PixelRect, kMaxRects> rects{};
+    int count = 0;
+    void Add(const PixelRect& r);
+    long long area() const;
+  };
   // Where replaying this list over a target of width x height pixels can draw other pixels than
-  // replaying `drawn`: a rectangle round the pixels that the primitives differing between the two
-  // could touch, where they were and where they are, a pixel wider on every side. Outside it
+  // replaying `drawn`: rectangles round the pixels that the primitives differing between the two
+  // could touch, where they were and where they are, a pixel wider on every side. Outside them
   // every pixel gets the same fragments in the same order from both lists, so it ends with the
   // same value. False when the lists are not draw for draw alike in kind (anything may differ
-  // then); an empty rectangle when they are equal.
-  bool ChangedArea(const DrawList& drawn, int width, int height, PixelRect& area) const;
+  // then); no rectangle when they are equal.
+  bool ChangedArea(const DrawList& drawn, int width, int height, PixelArea& area) const;
 
   // Engine-internal: the immediate mode hands over what it would have drawn.
   void AddBatch(const PassState& pass, const Matrix4x4& mvp, int mode, const Vertex* vertices, std::size_t count);

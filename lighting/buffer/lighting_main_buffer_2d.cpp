@@ -435,13 +435,14 @@ void LightingMainBuffer2D::RedrawChangedPart(Camera& camera) {
   ++LightingDebug::LightMapPartRedraws;
   engine::Ref<engine::RenderTexture> previous(engine::RenderTexture::active());
   engine::RenderTexture::SetActive(renderTexture.get());
-  // Outside the rectangle every pixel would get the same fragments as last time; inside it the
-  // passes draw the whole picture again over the clear, as the camera would. (One rectangle
-  // round all changes: on the threaded rasteriser every scissored clear and replay more costs
-  // more than the pixels it spares.)
-  engine::draw::BeginScissor(changed_.x0, changed_.y0, changed_.x1, changed_.y1);
-  engine::draw::Clear(true, true, camera.backgroundColor);
-  pending_.Replay();
+  // Outside the rectangles every pixel would get the same fragments as last time; inside each
+  // the passes draw the whole picture again over the clear, as the camera would.
+  for (int i = 0; i < changed_.count; ++i) {
+    const engine::DrawList::PixelRect& r = changed_.rects[i];
+    engine::draw::BeginScissor(r.x0, r.y0, r.x1, r.y1);
+    engine::draw::Clear(true, true, camera.backgroundColor);
+    pending_.Replay();
+  }
   engine::draw::EndScissor();
   engine::RenderTexture::SetActive(previous.get());
   std::swap(pending_, drawn_);

@@ -108,8 +108,8 @@ class LightingMainBuffer2D : public engine::Behaviour {
   // picture the light map holds: nothing (keep it), a part (redraw there), or anything.
   enum class LightMapChange { None, Part, Whole };
   LightMapChange CaptureLightMap(engine::Camera& camera, engine::Camera* game);
-  // Draws this frame's passes into the light map only within changed_: cleared and replayed
-  // there, the target bound for it alone.
+  // Draws this frame's passes into the light map only within changed_: each rectangle cleared
+  // and the passes replayed there, the target bound once for them.
   void RedrawChangedPart(engine::Camera& camera);
   // What besides the passes decides the light map's picture: the texture drawn into (and any
   // drawing into it since), the context it lives in, the clear.
@@ -123,7 +123,7 @@ class LightingMainBuffer2D : public engine::Behaviour {
   TargetState CurrentTarget(const engine::Camera& camera) const;
   engine::DrawList pending_;  // this frame's passes, captured before the camera renders
   engine::DrawList drawn_;    // the passes the light map holds the picture of
-  engine::DrawList::PixelRect changed_;  // where pending_ draws other pixels than drawn_
+  engine::DrawList::PixelArea changed_;  // where pending_ draws other pixels than drawn_
   TargetState drawnTarget_;   // and the target state they were drawn over
   bool captured_ = false;     // pending_ holds this frame's passes
   bool holdsDrawn_ = false;   // drawn_ and drawnTarget_ describe the light map

@@ -68,7 +68,12 @@ class LightMapKeepTest : public LightTest {
          [](Scene& s) { s.pooled->SetEnabled(false); }},
         {33, "the light on again, on a buffer from the pool", true, [](Scene& s) { s.pooled->SetEnabled(true); }},
         {36, "a light's size", true, [](Scene& s) { s.flicker->lightSize = 8; }},
-        {39, "a light moved", true, [](Scene& s) { s.pooled->transform()->SetPosition({38, 18, 0}); }},
+        {39, "a light moved", true, [](Scene& s) { s.pooled->transform()->SetPosition({52, 36, 0}); }},
+        {42, "two lights far apart changed together", true,
+         [](Scene& s) {
+           s.flicker->lightAlpha = 0.8f;
+           s.pooled->lightColor = {0.5f, 0.75f, 1, 1};
+         }},
     };
   }
 
@@ -146,7 +151,7 @@ class LightMapKeepTest : public LightTest {
     Scene scene = Build(under);
     const std::vector<Step> steps = Steps();
     Played played;
-    for (int frame = 0; frame < 43; ++frame) {
+    for (int frame = 0; frame < 46; ++frame) {
       for (const Step& step : steps)
         if (step.frame == frame) step.change(scene);
       RunFrames(1);
@@ -191,7 +196,7 @@ TEST_F(LightMapKeepTest, AKeptLightMapIsTheOneDrawnAgainAndIsDrawnOnlyWhenWhatIt
     const int part = kept.partRedraws[f] + kept.partRedraws[f + 1];
     const std::string what = step.what;
     if (what == "a light's alpha (flicker)" || what == "a caster in a light's reach" || what == "a lit sprite's colour" ||
-        what == "a light moved") {
+        what == "a light moved" || what == "two lights far apart changed together") {
       EXPECT_EQ(part, 1) << "drawn again in part";
     }
     if (what == "the darkness colour") {
