@@ -1,20 +1,24 @@
 // Whole frames of the game's own scenes on the headless context, as the game runs them: the
 // Showcase and the lit two-player match, at 1920 × 1080 by default. One CSV line per scene:
-//   scene,width,height,frames,ms_median,ms_min,fps_of_median
+//   scene,width,height,frames,ms_median,ms_min,fps_of_median,main_cpu_ms_median
 // Wall milliseconds per frame (the engine's frame and everything it drew, finished with
-// glFinish), median and minimum over the measured frames after the warm-up. The run is the
+// glFinish), median and minimum over the measured frames after the warm-up, and the median CPU
+// time of the main thread in a frame: the engine's own work and the driver's on that thread
+// (on the software renderer the rasteriser threads' share is the rest). The run is the
 // one `shadeball --headless --fixed-dt 0.02 --seed 3` makes, so its pictures are the game's.
 //
 //   scene_frame_bench                         Showcase, then the match
 //   scene_frame_bench --scene Showcase        one scene (Showcase or InGame)
 //   --resolution WxH (1920x1080), --frames N (1500), --warmup N (30), --png FILE (last frame)
 //   --fill    instead of timing, the fragments and draws per frame of each kind of pass
+//   --counts  after timing, every lighting counter per measured frame (LightingDebug)
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,6 +42,7 @@
 #include "game/gameplay/global_game_state.h"
 #include "game/scenes/scenes.h"
 #include "game/services/game_input.h"
+#include "lighting/debug/lighting_debug.h"
 
 namespace {
 
@@ -46,6 +51,7 @@ struct Run {
   int width = 1920, height = 1080, frames = 1500, warmup = 30;
   const char* png = nullptr;
   bool fill = false;
+  bool counts = false;
 };
 
 void Start(const std::string& scene) {
@@ -54,6 +60,26 @@ void Start(const std::string& scene) {
   if (scene == "InGame") GlobalGameState::gGameMode = GameMode::MULTIPLAYER;
   engine::SceneManager::LoadScene(scene);
   engine::SceneManager::ProcessPendingLoad();
+}
+
+double ThreadMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double Median(std::vector<double>& values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The lighting counters of the frames closed since `from` (a copy of LightingDebug::total taken
+// when LightingDebug::frames was `fromFrames`), a line each, as the average per frame.
+void PrintCounts(const LightingDebug::Snapshot& from, std::int64_t fromFrames) {
+  const double frames = static_cast<double>(std::max<std::int64_t>(1, LightingDebug::frames - fromFrames));
+  for (int i = 0; i < LightingDebug::counterCount; ++i)
+    std::printf("  %s,%.2f\n", LightingDebug::counters[i].name,
+                static_cast<double>(LightingDebug::total.counts[i] - from.counts[i]) / frames);
 }
 
 void Frame() {
@@ -72,17 +98,25 @@ void Measure(const Run& run) {
     bench::FillCounter::Print(run.frames);
     bench::FillCounter::Uninstall();
   } else {
-    std::vector<double> ms;
+    const LightingDebug::Snapshot countsFrom = LightingDebug::total;
+    const std::int64_t framesFrom = LightingDebug::frames;
+    std::vector<double> ms, cpu;
     ms.reserve(run.frames);
+    cpu.reserve(run.frames);
     for (int i = 0; i < run.frames; ++i) {
+      const double cpuStart = ThreadMilliseconds();
       const auto start = std::chrono::steady_clock::now();
       Frame();
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      cpu.push_back(ThreadMilliseconds() - cpuStart);
     }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    std::printf("%s,%d,%d,%d,%.3f,%.3f,%.1f\n", run.scene.c_str(), run.width, run.height, run.frames, median,
-                ms.front(), 1000 / median);
+    const double median = Median(ms);
+    std::printf("%s,%d,%d,%d,%.3f,%.3f,%.1f,%.3f\n", run.scene.c_str(), run.width, run.height, run.frames, median,
+                ms.front(), 1000 / median, Median(cpu));
+    if (run.counts) {
+      Frame();  // its start closes the last measured frame's counts
+      PrintCounts(countsFrom, framesFrom);
+    }
   }
   std::fflush(stdout);
   if (run.png && !engine::ScreenCapture::SaveScreenshot(run.png)) std::fprintf(stderr, "could not write %s\n", run.png);
@@ -91,7 +125,7 @@ void Measure(const Run& run) {
 int Usage() {
   std::fprintf(stderr,
                "usage: scene_frame_bench [--scene Showcase|InGame] [--resolution WxH] [--frames N] [--warmup N] "
-               "[--png FILE] [--fill]\n");
+               "[--png FILE] [--fill] [--counts]\n");
   return 2;
 }
 
@@ -119,6 +153,8 @@ int main(int argc, char** argv) {
       run.png = argv[++i];
     } else if (arg == "--fill") {
       run.fill = true;
+    } else if (arg == "--counts") {
+      run.counts = true;
     } else {
       return Usage();
     }
@@ -141,7 +177,7 @@ int main(int argc, char** argv) {
   engine::UISystem::Install();
   engine::AudioSystem::Install();
   RegisterScenes();
-  if (!run.fill) std::printf("scene,width,height,frames,ms_median,ms_min,fps_of_median\n");
+  if (!run.fill) std::printf("scene,width,height,frames,ms_median,ms_min,fps_of_median,main_cpu_ms_median\n");
   for (std::size_t i = 0; i < scenes.size(); ++i) {
     Run one = run;
     one.scene = scenes[i];
