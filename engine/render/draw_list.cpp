@@ -193,4 +193,23 @@ bool DrawList::ChangedArea(const DrawList& drawn, int width, int height, PixelAr
   return true;
 }
 
+void DrawList::ReplayWithin(const PixelRect& rect, int width, int height) const {
+  const auto meets = [&rect](const PixelRect& r) {
+    return !r.empty() && r.x0 < rect.x1 && rect.x0 < r.x1 && r.y0 < rect.y1 && rect.y0 < r.y1;
+  };
+  for (const Draw& draw : draws_) {
+    const std::size_t size = PrimitiveSize(draw.mode);
+    const Vertex* vertices = vertices_.data() + draw.first;
+    if (size == 0 || size == draw.count) {
+      if (size == 0 || meets(Bounds(draw, 0, draw.count, width, height)))
+        draw::Stream(draw.pass, draw.mvp, draw.mode, vertices, draw.count);
+      continue;
+    }
+    within_.clear();
+    for (std::size_t p = 0; p + size <= draw.count; p += size)
+      if (meets(Bounds(draw, p, size, width, height))) within_.insert(within_.end(), vertices + p, vertices + p + size);
+    if (!within_.empty()) draw::Stream(draw.pass, draw.mvp, draw.mode, within_.data(), within_.size());
+  }
+}
+
 }  // namespace engine

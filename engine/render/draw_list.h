@@ -67,6 +67,11 @@ class DrawList {
   // same value. False when the lists are not draw for draw alike in kind (anything may differ
   // then); no rectangle when they are equal.
   bool ChangedArea(const DrawList& drawn, int width, int height, PixelArea& area) const;
+  // Replay for a target of width x height pixels held to `rect` by a scissor: of each draw only
+  // the primitives that can touch the rectangle (their pixels as ChangedArea bounds them), in
+  // their order; a draw left with none is not issued. Within the rectangle every pixel gets the
+  // fragments Replay would give it, in the same order: what is left out lands outside.
+  void ReplayWithin(const PixelRect& rect, int width, int height) const;
 
   // Engine-internal: the immediate mode hands over what it would have drawn.
   void AddBatch(const PassState& pass, const Matrix4x4& mvp, int mode, const Vertex* vertices, std::size_t count);
@@ -95,6 +100,7 @@ class DrawList {
 
   std::vector<Draw> draws_;
   std::vector<Vertex> vertices_;
+  mutable std::vector<Vertex> within_;  // ReplayWithin's vertices of one draw, kept between calls
   bool capturing_ = false;
 };
 

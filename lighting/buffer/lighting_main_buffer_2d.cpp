@@ -441,7 +441,7 @@ void LightingMainBuffer2D::RedrawChangedPart(Camera& camera) {
     const engine::DrawList::PixelRect& r = changed_.rects[i];
     engine::draw::BeginScissor(r.x0, r.y0, r.x1, r.y1);
     engine::draw::Clear(true, true, camera.backgroundColor);
-    pending_.Replay();
+    pending_.ReplayWithin(r, renderTexture->width(), renderTexture->height());
   }
   engine::draw::EndScissor();
   engine::RenderTexture::SetActive(previous.get());

@@ -2,6 +2,8 @@
 #include "engine/render/draw_list.h"
 
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 #include "engine/render/gl.h"
 #include "engine/render/material.h"
@@ -116,6 +118,56 @@ TEST_F(HeadlessTest, AReplayedListDrawsWhatTheCaptureWouldHaveDrawnAndNothingDra
   list.Replay();
   EXPECT_EQ(target->ReadColors()[5], Color(1, 0, 0, 1));
   RenderTexture::SetActive(nullptr);
+}
+
+// Replayed within a rectangle (under a scissor to it), a list gives the rectangle's pixels the
+// whole replay gives them, and leaves out the primitives that lie apart from it: here a triangle
+// whose corners all lie outside the rectangle but which covers it is kept, blended under a quad
+// inside it, while a quad well apart is not drawn even without the scissor.
+TEST_F(HeadlessTest, AListReplayedWithinARectangleDrawsThereWhatTheWholeReplayDraws) {
+  PixelCamera(Color::black());
+  Material material(Shader::Find("Sprites/Default"));
+  material.mainTexture = SolidTexture(1, 1, Color::white());
+  auto shape = [&](int mode, Color colour, std::initializer_list<Vector3> corners) {
+    material.SetPass(0);
+    GL::Begin(mode);
+    GL::Color(colour);
+    for (Vector3 p : corners) GL::Vertex(p);
+    GL::End();
+  };
+  constexpr int kSide = 16;
+  const DrawList::PixelRect rect{4, 4, 8, 8};
+  DrawList list;
+  list.BeginCapture();
+  GL::LoadOrtho();
+  shape(GL::TRIANGLES, Color(0, 0, 1, 0.5f),
+        {{0.9f, 0.9f, 0}, {1, 0.9f, 0}, {1, 1, 0}, {-1, -1, 0}, {3, -1, 0}, {-1, 3, 0}});
+  shape(GL::QUADS, Color(1, 0, 0, 0.5f), {{0.3f, 0.3f, 0}, {0.45f, 0.3f, 0}, {0.45f, 0.45f, 0}, {0.3f, 0.45f, 0}});
+  shape(GL::QUADS, Color(0, 1, 0, 1), {{0.8f, 0.1f, 0}, {0.95f, 0.1f, 0}, {0.95f, 0.3f, 0}, {0.8f, 0.3f, 0}});
+  list.EndCapture();
+  auto replayed = [&](bool within, bool scissor) {
+    auto target = std::make_shared<RenderTexture>(kSide, kSide);
+    RenderTexture::SetActive(target.get());
+    GL::Clear(false, true, Color::black());
+    if (scissor) draw::BeginScissor(rect.x0, rect.y0, rect.x1, rect.y1);
+    if (within)
+      list.ReplayWithin(rect, kSide, kSide);
+    else
+      list.Replay();
+    draw::EndScissor();
+    std::vector<Color> pixels = target->ReadColors();
+    RenderTexture::SetActive(nullptr);
+    return pixels;
+  };
+  EXPECT_EQ(replayed(true, true), replayed(false, true));
+  const std::vector<Color> unclipped = replayed(true, false);
+  const std::vector<Color> whole = replayed(false, false);
+  const int apart = 3 * kSide + 14;  // under the green quad, far from the rectangle
+  EXPECT_EQ(whole[apart], Color(0, 1, 0, 1));
+  EXPECT_EQ(unclipped[apart].g, 0) << "a quad apart from the rectangle is not drawn";
+  const int inside = 5 * kSide + 5;
+  EXPECT_EQ(unclipped[inside], whole[inside]);
+  EXPECT_GT(whole[inside].b, 0.1f) << "the covering triangle lies under the red quad";
 }
 
 }  // namespace
