@@ -73,8 +73,11 @@ void DrawList::AddMesh(const PassState& pass, const Matrix4x4& mvp, const Mesh& 
   draw.count = triangles.size();
 }
 
-void DrawList::Replay() const {
-  for (const Draw& draw : draws_) draw::Stream(draw.pass, draw.mvp, draw.mode, vertices_.data() + draw.first, draw.count);
+void DrawList::Replay(std::size_t from, std::size_t to) const {
+  for (std::size_t i = from; i < std::min(to, draws_.size()); ++i) {
+    const Draw& draw = draws_[i];
+    draw::Stream(draw.pass, draw.mvp, draw.mode, vertices_.data() + draw.first, draw.count);
+  }
 }
 
 bool DrawList::SameDraw(const Draw& a, const Draw& b) {
@@ -83,10 +86,18 @@ bool DrawList::SameDraw(const Draw& a, const Draw& b) {
 }
 
 bool DrawList::operator==(const DrawList& other) const {
-  if (draws_.size() != other.draws_.size() || vertices_.size() != other.vertices_.size()) return false;
-  for (std::size_t i = 0; i < draws_.size(); ++i)
+  return draws_.size() == other.draws_.size() && vertices_.size() == other.vertices_.size() &&
+         SameHead(other, draws_.size());
+}
+
+bool DrawList::SameHead(const DrawList& other, std::size_t count) const {
+  if (draws_.size() < count || other.draws_.size() < count) return false;
+  for (std::size_t i = 0; i < count; ++i)
     if (!SameDraw(draws_[i], other.draws_[i]) || draws_[i].first != other.draws_[i].first) return false;
-  return std::equal(vertices_.begin(), vertices_.end(), other.vertices_.begin());
+  // Both heads start at the first vertex and, draw for draw alike, end at the same one.
+  const std::size_t vertices = count == 0 ? 0 : draws_[count - 1].first + draws_[count - 1].count;
+  return std::equal(vertices_.begin(), vertices_.begin() + static_cast<std::ptrdiff_t>(vertices),
+                    other.vertices_.begin());
 }
 
 namespace {
@@ -193,11 +204,26 @@ bool DrawList::ChangedArea(const DrawList& drawn, int width, int height, PixelAr
   return true;
 }
 
-void DrawList::ReplayWithin(const PixelRect& rect, int width, int height) const {
+long long DrawList::HeadCover(std::size_t count, int width, int height) const {
+  long long cover = 0;
+  for (std::size_t i = 0; i < std::min(count, draws_.size()); ++i) {
+    const Draw& draw = draws_[i];
+    const std::size_t size = PrimitiveSize(draw.mode);
+    if (size == 0) {
+      cover += Bounds(draw, 0, draw.count, width, height).area();
+      continue;
+    }
+    for (std::size_t p = 0; p + size <= draw.count; p += size) cover += Bounds(draw, p, size, width, height).area();
+  }
+  return cover;
+}
+
+void DrawList::ReplayWithin(const PixelRect& rect, int width, int height, std::size_t from) const {
   const auto meets = [&rect](const PixelRect& r) {
     return !r.empty() && r.x0 < rect.x1 && rect.x0 < r.x1 && r.y0 < rect.y1 && rect.y0 < r.y1;
   };
-  for (const Draw& draw : draws_) {
+  for (std::size_t i = from; i < draws_.size(); ++i) {
+    const Draw& draw = draws_[i];
     const std::size_t size = PrimitiveSize(draw.mode);
     const Vertex* vertices = vertices_.data() + draw.first;
     if (size == 0 || size == draw.count) {

@@ -34,10 +34,13 @@ class DrawList {
   // Empties the list and routes the drawing to it until EndCapture (one list at a time).
   void BeginCapture();
   void EndCapture();
-  // Issues the draws, in order, into the bound target (nothing without a context).
-  void Replay() const;
+  // Issues the draws, in order, into the bound target (nothing without a context); or only
+  // draws [from, to) of them (to past the end: up to the end).
+  void Replay() const { Replay(0, draws_.size()); }
+  void Replay(std::size_t from, std::size_t to) const;
   void Clear();
   bool empty() const { return draws_.empty(); }
+  bool capturing() const { return capturing_; }
   std::size_t size() const { return draws_.size(); }
 
   bool operator==(const DrawList& other) const;
@@ -70,8 +73,16 @@ class DrawList {
   // Replay for a target of width x height pixels held to `rect` by a scissor: of each draw only
   // the primitives that can touch the rectangle (their pixels as ChangedArea bounds them), in
   // their order; a draw left with none is not issued. Within the rectangle every pixel gets the
-  // fragments Replay would give it, in the same order: what is left out lands outside.
-  void ReplayWithin(const PixelRect& rect, int width, int height) const;
+  // fragments Replay would give it, in the same order: what is left out lands outside. The
+  // draws before `from` are left out too.
+  void ReplayWithin(const PixelRect& rect, int width, int height, std::size_t from = 0) const;
+  // Whether the first `count` draws of the two lists (both have that many) draw alike, as
+  // operator== tells of whole lists.
+  bool SameHead(const DrawList& other, std::size_t count) const;
+  // The pixels of a target of width x height that the first `count` draws cover, counted as
+  // the sum of their primitives' rectangles (ChangedArea's, held to the target): what replaying
+  // them costs the rasteriser, roughly and from above.
+  long long HeadCover(std::size_t count, int width, int height) const;
 
   // Engine-internal: the immediate mode hands over what it would have drawn.
   void AddBatch(const PassState& pass, const Matrix4x4& mvp, int mode, const Vertex* vertices, std::size_t count);

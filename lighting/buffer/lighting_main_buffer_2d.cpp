@@ -332,6 +332,7 @@ void LightingMainBuffer2D::OnDestroy() {
   std::erase(Owned(), this);
   if (renderTexture) engine::Object::DestroyImmediate(renderTexture.get());
   if (screenLight_) engine::Object::DestroyImmediate(screenLight_.get());
+  dayBase_.Release();
 }
 
 void LightingMainBuffer2D::Update() {
@@ -374,6 +375,7 @@ void LightingMainBuffer2D::OnPreCull() {
   const LightMapChange change =
       camera && Camera::current() == camera ? CaptureLightMap(*camera, game) : LightMapChange::Whole;
   const bool kept = change == LightMapChange::None;
+  const bool fromDayBase = camera && StartFromDayBase(*camera, change);
   framesKept_ = kept ? framesKept_ + 1 : 0;
   // The composite's stand-in over the clear is given again, when it holds, by this frame's composite.
   if (material)
@@ -391,8 +393,8 @@ void LightingMainBuffer2D::OnPreCull() {
   if (kept) {
     ++LightingDebug::LightMapsKept;
     camera->KeepTargetThisRender();
-  } else if (change == LightMapChange::Part) {
-    RedrawChangedPart(*camera);
+  } else if (change == LightMapChange::Part || fromDayBase) {
+    RedrawHeldBack(*camera, change == LightMapChange::Part, fromDayBase);
     camera->KeepTargetThisRender();
   }
 }
@@ -429,24 +431,51 @@ LightingMainBuffer2D::LightMapChange LightingMainBuffer2D::CaptureLightMap(Camer
   return LightMapChange::Part;
 }
 
-void LightingMainBuffer2D::RedrawChangedPart(Camera& camera) {
+bool LightingMainBuffer2D::StartFromDayBase(const Camera& camera, LightMapChange change) {
+  // The day pass draws what the light map's picture was drawn with, over the same clear.
+  const bool steady = captured_ && keepUnchangedLightMaps && holdsDrawn_ &&
+                      camera.clearFlags == engine::CameraClearFlags::SolidColor && dayDraws_ == drawnDayDraws_ &&
+                      SameSurface(drawnTarget_, CurrentTarget(camera)) && pending_.SameHead(drawn_, dayDraws_);
+  if (change == LightMapChange::None) {
+    if (!steady) dayBase_.Drop();
+    return false;
+  }
+  return dayBase_.Ready(pending_, dayDraws_, steady, *renderTexture, camera.backgroundColor);
+}
+
+void LightingMainBuffer2D::RedrawHeldBack(Camera& camera, bool part, bool fromDayBase) {
   LightingDebug::Timer timer;
   ++LightingDebug::LightMapRedraws;
-  ++LightingDebug::LightMapPartRedraws;
+  if (part) ++LightingDebug::LightMapPartRedraws;
   engine::Ref<engine::RenderTexture> previous(engine::RenderTexture::active());
   engine::RenderTexture::SetActive(renderTexture.get());
+  const int width = renderTexture->width(), height = renderTexture->height();
+  const std::size_t from = fromDayBase ? dayDraws_ : 0;
+  // What the camera's clear and the day pass would lay, whole or in a rectangle.
+  const auto start = [&] {
+    if (fromDayBase)
+      dayBase_.Copy();
+    else
+      engine::draw::Clear(true, true, camera.backgroundColor);
+  };
+  if (!part) {
+    start();
+    pending_.Replay(from, pending_.size());
+  }
   // Outside the rectangles every pixel would get the same fragments as last time; inside each
   // the passes draw the whole picture again over the clear, as the camera would.
-  for (int i = 0; i < changed_.count; ++i) {
+  for (int i = 0; part && i < changed_.count; ++i) {
     const engine::DrawList::PixelRect& r = changed_.rects[i];
     engine::draw::BeginScissor(r.x0, r.y0, r.x1, r.y1);
-    engine::draw::Clear(true, true, camera.backgroundColor);
-    pending_.ReplayWithin(r, renderTexture->width(), renderTexture->height());
+    start();
+    pending_.ReplayWithin(r, width, height, from);
   }
-  engine::draw::EndScissor();
+  if (part) engine::draw::EndScissor();
   engine::RenderTexture::SetActive(previous.get());
   std::swap(pending_, drawn_);
+  drawnDayDraws_ = dayDraws_;
   drawnTarget_ = CurrentTarget(camera);
+  holdsDrawn_ = true;
   captured_ = false;
 }
 
@@ -456,6 +485,10 @@ void LightingMainBuffer2D::DrawLightMap(Camera* game) {
   offset = Vector2D(-cameraPosition.x, -cameraPosition.y);
   engine::GL::PushMatrix();
   if (Lighting2D::dayLightingSettings.drawDayShadows) DayLighting::Draw(game, offset, z);
+  if (pending_.capturing()) {
+    engine::GL::End();  // the day pass's last batch is its own
+    dayDraws_ = pending_.size();
+  }
   if (Lighting2D::commonSettings.drawRooms) {
     DrawRooms(game, offset, z);
     DrawTilemapRooms(game, offset, z);
@@ -482,6 +515,7 @@ void LightingMainBuffer2D::OnPostRender() {
   }
   pending_.Replay();
   std::swap(pending_, drawn_);
+  drawnDayDraws_ = dayDraws_;
   drawnTarget_ = CurrentTarget(*camera);
   holdsDrawn_ = true;
   captured_ = false;

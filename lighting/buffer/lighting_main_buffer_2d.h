@@ -7,6 +7,7 @@
 #include "engine/core/matrix4x4.h"
 #include "engine/core/object.h"
 #include "engine/render/draw_list.h"
+#include "lighting/buffer/light_map_day_base.h"
 #include "lighting/geometry/vector2d.h"
 
 namespace engine {
@@ -78,6 +79,9 @@ class LightingMainBuffer2D : public engine::Behaviour {
   // size, faded to white by its alpha), or the composite's whole picture over the game camera's
   // clear colour; drawn only when a kept light map is shown; none before.
   const std::shared_ptr<engine::RenderTexture>& screenLight() const { return screenLight_; }
+  // The clear with the day pass over it that redraws start from while the day pass stands still
+  // (see LightMapDayBase).
+  const LightMapDayBase& dayBase() const { return dayBase_; }
 
   // Switches the buffer and its camera on or off together.
   void SetSwitchedOn(bool on);
@@ -103,14 +107,18 @@ class LightingMainBuffer2D : public engine::Behaviour {
   // The scaled screen size; false when either side is below one pixel.
   static void ScaledScreenSize(int& width, int& height);
   // The light map's passes: day shadows, rooms, lit sprites, lit textures, lights, occlusion.
+  // While they are captured, dayDraws_ is set to the number of draws the day pass made.
   void DrawLightMap(engine::Camera* game);
   // Holds this frame's passes back in `pending_` and says what they would change of the
   // picture the light map holds: nothing (keep it), a part (redraw there), or anything.
   enum class LightMapChange { None, Part, Whole };
   LightMapChange CaptureLightMap(engine::Camera& camera, engine::Camera* game);
-  // Draws this frame's passes into the light map only within changed_: each rectangle cleared
-  // and the passes replayed there, the target bound once for them.
-  void RedrawChangedPart(engine::Camera& camera);
+  // Draws this frame's passes into the light map before the camera renders: in part, only
+  // within changed_ (each rectangle cleared and the passes replayed there), or whole; from the
+  // day base instead of the clear and the day pass when fromDayBase. The target is bound once.
+  void RedrawHeldBack(engine::Camera& camera, bool part, bool fromDayBase);
+  // Whether this frame's redraw starts from the day base (ready for it), after the capture.
+  bool StartFromDayBase(const engine::Camera& camera, LightMapChange change);
   // What besides the passes decides the light map's picture: the texture drawn into (and any
   // drawing into it since), the context it lives in, the clear.
   struct TargetState {
@@ -121,6 +129,10 @@ class LightingMainBuffer2D : public engine::Behaviour {
     bool operator==(const TargetState&) const = default;
   };
   TargetState CurrentTarget(const engine::Camera& camera) const;
+  // The same texture, context and clear: the target may hold other pixels.
+  static bool SameSurface(const TargetState& a, const TargetState& b) {
+    return a.texture == b.texture && a.generation == b.generation && a.clear == b.clear;
+  }
   engine::DrawList pending_;  // this frame's passes, captured before the camera renders
   engine::DrawList drawn_;    // the passes the light map holds the picture of
   engine::DrawList::PixelArea changed_;  // where pending_ draws other pixels than drawn_
@@ -128,6 +140,9 @@ class LightingMainBuffer2D : public engine::Behaviour {
   bool captured_ = false;     // pending_ holds this frame's passes
   bool holdsDrawn_ = false;   // drawn_ and drawnTarget_ describe the light map
   int framesKept_ = 0;        // frames running whose light map was kept, this one included
+  LightMapDayBase dayBase_;
+  std::size_t dayDraws_ = 0;       // the day pass's draws at the head of pending_
+  std::size_t drawnDayDraws_ = 0;  // and of drawn_
 
   // What decides the screen light's picture: the light map (by identity and content), the
   // context, the overlay's shape on the screen (its whole transform), the screen's size, and

@@ -13,6 +13,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "lighting/buffer/lighting_main_buffer_2d.h"
+#include "lighting/daylighting/day_lighting_fixture.h"
 #include "lighting/render/on_render_mode.h"
 #include "lighting/source/light_fixture.h"
 #include "lighting/sprite/lighting_sprite_renderer_2d.h"
@@ -24,7 +25,8 @@ using engine::Color;
 using engine::Texture2D;
 
 // A light map kept because nothing it draws changed, or drawn again only where what it draws
-// changed, holds the same picture as one drawn again whole, and the screen composited from it (through the screen light once it was kept two frames) is
+// changed, or drawn again over the kept day pass (a wide day caster standing still), holds the
+// same picture as one drawn again whole, and the screen composited from it (through the screen light once it was kept two frames) is
 // the one composited from a light map drawn again. One scene is played twice, frame by frame,
 // with keeping on and off; every few frames one thing that the light map draws changes (or one
 // that it does not). The light map is half the screen's size, as the shipped profiles make it,
@@ -39,6 +41,7 @@ class LightMapKeepTest : public LightTest {
     engine::Transform* farCaster;
     LightingSpriteRenderer2D* glow;
     std::shared_ptr<Texture2D> glowTexture;
+    engine::Transform* dayCaster;  // none without day shadows
   };
 
   struct Step {
@@ -48,8 +51,8 @@ class LightMapKeepTest : public LightTest {
     std::function<void(Scene&)> change;
   };
 
-  static std::vector<Step> Steps() {
-    return {
+  static std::vector<Step> Steps(bool dayShadow = false) {
+    std::vector<Step> steps = {
         {3, "a light's alpha (flicker)", true, [](Scene& s) { s.flicker->lightAlpha = 0.6f; }},
         {6, "a light's colour", true, [](Scene& s) { s.flicker->lightColor = {1, 0.5f, 0.25f, 1}; }},
         {9, "a caster in a light's reach", true, [](Scene& s) { s.nearCaster->SetPosition({27, 27, 0}); }},
@@ -75,6 +78,9 @@ class LightMapKeepTest : public LightTest {
            s.pooled->lightColor = {0.5f, 0.75f, 1, 1};
          }},
     };
+    if (dayShadow)
+      steps.push_back({45, "the day caster moved", true, [](Scene& s) { s.dayCaster->SetPosition({30, 38, 0}); }});
+    return steps;
   }
 
   // A picture below the composite covering the screen, a different colour in every cell.
@@ -95,7 +101,7 @@ class LightMapKeepTest : public LightTest {
   // that a second camera, seeing more of the world, draws again over the first one's image.
   enum class Under { Picture, Clear, OwnTexture, PictureSeenTwice };
 
-  static Scene Build(Under under) {
+  static Scene Build(Under under, bool dayShadow) {
     Scene s{};
     s.camera = MainCamera({32, 24, -10}, 24);
     s.camera->backgroundColor = {0.35f, 0.4f, 0.45f, 1};
@@ -120,6 +126,17 @@ class LightMapKeepTest : public LightTest {
     go->transform()->SetPosition({32, 10, 0});
     s.glow = go->AddComponent<LightingSpriteRenderer2D>();
     s.glow->sprite = engine::Sprite::Create(s.glowTexture, {0, 0, 6, 6}, {0.5f, 0.5f}, 1);
+    if (dayShadow) {
+      // A caster 40 units wide (10 pixels at a quarter pixel per unit), its shadow long enough
+      // to cover more than the light map's area: kept as a base.
+      day_test::DaySettings();
+      std::shared_ptr<engine::Sprite> wide = day_test::OutlinedSprite();
+      wide = engine::Sprite::Create(wide->texture(), {0, 0, 10, 10}, {0.5f, 0.5f}, 0.25f);
+      wide->SetPhysicsShapePixels({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}});
+      LightingCollider2D* caster = day_test::DayCaster(wide, {32, 40, 0}, 30);
+      caster->lightingCollisionLayer = LightingLayer::Layer6;  // no light's: it casts day shadows only
+      s.dayCaster = caster->transform();
+    }
     return s;
   }
 
@@ -130,6 +147,7 @@ class LightMapKeepTest : public LightTest {
     std::vector<std::vector<Color>> lightMaps;  // per frame
     std::vector<std::vector<Color>> images;     // per frame: what the game camera drew into
     std::vector<int> redraws, kept, screenLights, partRedraws;
+    std::vector<bool> dayBaseHeld;
     std::vector<Laid> laid;
   };
 
@@ -142,16 +160,16 @@ class LightMapKeepTest : public LightTest {
     return standInDrawn ? Laid::ScreenLightOverTheClear : Laid::FromTheLightMap;
   }
 
-  Played Play(bool keep, Under under = Under::Picture) {
+  Played Play(bool keep, Under under = Under::Picture, bool dayShadow = false) {
     test_support::ResetWorld();
     Lighting2D::ResetToDefaults();
     Lighting2D::commonSettings.darknessColor = {0.1f, 0.1f, 0.2f, 1};
     Lighting2D::commonSettings.lightingResolution = 0.5f;
     LightingMainBuffer2D::keepUnchangedLightMaps = keep;
-    Scene scene = Build(under);
-    const std::vector<Step> steps = Steps();
+    Scene scene = Build(under, dayShadow);
+    const std::vector<Step> steps = Steps(dayShadow);
     Played played;
-    for (int frame = 0; frame < 46; ++frame) {
+    for (int frame = 0; frame < 48; ++frame) {
       for (const Step& step : steps)
         if (step.frame == frame) step.change(scene);
       RunFrames(1);
@@ -161,18 +179,22 @@ class LightMapKeepTest : public LightTest {
       played.kept.push_back(LightingDebug::LightMapsKept);
       played.partRedraws.push_back(LightingDebug::LightMapPartRedraws);
       played.screenLights.push_back(LightingDebug::ScreenLightRedraws);
+      played.dayBaseHeld.push_back(buffer->dayBase().held());
       const auto& target = scene.camera->targetTexture;
       played.images.push_back(target ? target->ReadColors() : engine::ScreenBuffer::ReadPixels()->GetPixels());
       played.laid.push_back(HowLaid());
     }
     LightingMainBuffer2D::keepUnchangedLightMaps = true;
+    DayLightingShadowShape::Clear();
     return played;
   }
 };
 
 TEST_F(LightMapKeepTest, AKeptLightMapIsTheOneDrawnAgainAndIsDrawnOnlyWhenWhatItDrawsChanged) {
-  const Played redrawn = Play(false);
-  const Played kept = Play(true);
+ for (const bool dayShadow : {false, true}) {
+  SCOPED_TRACE(dayShadow ? "with a day shadow" : "without day shadows");
+  const Played redrawn = Play(false, Under::Picture, dayShadow);
+  const Played kept = Play(true, Under::Picture, dayShadow);
   for (std::size_t frame = 0; frame < kept.lightMaps.size(); ++frame) {
     SCOPED_TRACE(frame);
     EXPECT_EQ(redrawn.redraws[frame], 1) << "keeping off: drawn every frame";
@@ -181,10 +203,12 @@ TEST_F(LightMapKeepTest, AKeptLightMapIsTheOneDrawnAgainAndIsDrawnOnlyWhenWhatIt
   }
   // A light map is drawn again when something it draws changed: that frame, or the next for a
   // caster (a light notices it the frame after); then it is kept again.
-  for (const Step& step : Steps()) {
+  for (const Step& step : Steps(dayShadow)) {
     SCOPED_TRACE(step.what);
     const auto f = static_cast<std::size_t>(step.frame);
-    EXPECT_EQ(kept.redraws[f] + kept.redraws[f + 1], step.drawsDifferently ? 1 : 0);
+    // A day caster's shadow is drawn again both that frame and the next.
+    const int redraws = std::string(step.what) == "the day caster moved" ? 2 : step.drawsDifferently ? 1 : 0;
+    EXPECT_EQ(kept.redraws[f] + kept.redraws[f + 1], redraws);
     EXPECT_EQ(kept.kept[f + 2], 1) << "kept again";
   }
   EXPECT_EQ(kept.kept[2], 1) << "the still scene keeps its light map";
@@ -203,6 +227,17 @@ TEST_F(LightMapKeepTest, AKeptLightMapIsTheOneDrawnAgainAndIsDrawnOnlyWhenWhatIt
       EXPECT_EQ(part, 0) << "drawn again whole";
     }
   }
+  // The day pass standing still is kept as the base the redraws start from; a new clear, or
+  // the day caster moving, lets it go, and the next redraw takes it up again.
+  for (std::size_t frame = 0; frame < kept.dayBaseHeld.size(); ++frame) EXPECT_FALSE(redrawn.dayBaseHeld[frame]);
+  if (dayShadow) {
+    EXPECT_TRUE(kept.dayBaseHeld[3]) << "a flicker drawn again from the base";
+    EXPECT_FALSE(kept.dayBaseHeld[27]) << "a new darkness is a new clear";
+    EXPECT_TRUE(kept.dayBaseHeld[30]) << "taken up again at the next redraw";
+    EXPECT_FALSE(kept.dayBaseHeld[45]) << "the day caster moved";
+    EXPECT_TRUE(kept.dayBaseHeld[46]);
+  }
+ }
 }
 
 TEST_F(LightMapKeepTest, TheImageCompositedFromTheScreenLightIsTheOneCompositedFromTheLightMap) {
