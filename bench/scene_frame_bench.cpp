@@ -1,10 +1,11 @@
 // Whole frames of the game's own scenes on the headless context, as the game runs them: the
 // Showcase and the lit two-player match, at 1920 × 1080 by default. One CSV line per scene:
-//   scene,width,height,frames,ms_median,ms_min,fps_of_median,main_cpu_ms_median
+//   scene,width,height,frames,ms_median,ms_min,fps_of_median,main_cpu_ms_median,ms_mean,fps_of_mean
 // Wall milliseconds per frame (the engine's frame and everything it drew, finished with
-// glFinish), median and minimum over the measured frames after the warm-up, and the median CPU
+// glFinish), median and minimum over the measured frames after the warm-up, the median CPU
 // time of the main thread in a frame: the engine's own work and the driver's on that thread
-// (on the software renderer the rasteriser threads' share is the rest). The run is the
+// (on the software renderer the rasteriser threads' share is the rest), and the mean frame:
+// the frame rate a player sees, the occasional longer frame included. The run is the
 // one `shadeball --headless --fixed-dt 0.02 --seed 3` makes, so its pictures are the game's.
 //
 //   scene_frame_bench                         Showcase, then the match
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -110,9 +112,10 @@ void Measure(const Run& run) {
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
       cpu.push_back(ThreadMilliseconds() - cpuStart);
     }
+    const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
     const double median = Median(ms);
-    std::printf("%s,%d,%d,%d,%.3f,%.3f,%.1f,%.3f\n", run.scene.c_str(), run.width, run.height, run.frames, median,
-                ms.front(), 1000 / median, Median(cpu));
+    std::printf("%s,%d,%d,%d,%.3f,%.3f,%.1f,%.3f,%.3f,%.1f\n", run.scene.c_str(), run.width, run.height, run.frames,
+                median, ms.front(), 1000 / median, Median(cpu), mean, 1000 / mean);
     if (run.counts) {
       Frame();  // its start closes the last measured frame's counts
       PrintCounts(countsFrom, framesFrom);
@@ -177,7 +180,7 @@ int main(int argc, char** argv) {
   engine::UISystem::Install();
   engine::AudioSystem::Install();
   RegisterScenes();
-  if (!run.fill) std::printf("scene,width,height,frames,ms_median,ms_min,fps_of_median,main_cpu_ms_median\n");
+  if (!run.fill) std::printf("scene,width,height,frames,ms_median,ms_min,fps_of_median,main_cpu_ms_median,ms_mean,fps_of_mean\n");
   for (std::size_t i = 0; i < scenes.size(); ++i) {
     Run one = run;
     one.scene = scenes[i];
