@@ -9,9 +9,9 @@
 #include "engine/render/shader.h"
 #include "lighting/debug/lighting_debug.h"
 
-bool LightMapDayBase::Ready(const engine::DrawList& passes, std::size_t head, bool steady,
-                            const engine::RenderTexture& lightMap, const engine::Color& clear) {
-  if (!steady || head == 0) {
+bool LightMapDayBase::Ready(const engine::DrawList& passes, std::size_t head, const engine::RenderTexture& lightMap,
+                            const engine::Color& clear) {
+  if (head == 0) {
     held_ = false;
     return false;
   }

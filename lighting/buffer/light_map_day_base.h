@@ -17,11 +17,11 @@ class RenderTexture;
 // map than the copy does; a day pass that changes is drawn as it is.
 class LightMapDayBase {
  public:
-  // Whether a redraw of `lightMap` over `clear` may start from the base: the first `head` draws
-  // of `passes` are the day pass, and `steady` says they draw what they drew last frame over the
-  // same clear of the same light map. Draws the base first when it does not hold them yet (and
-  // they are worth it); lets it go when they are not steady.
-  bool Ready(const engine::DrawList& passes, std::size_t head, bool steady, const engine::RenderTexture& lightMap,
+  // Whether a redraw of `lightMap` over `clear` may start from the base. The first `head` draws
+  // of `passes` are the day pass, and the caller has found them drawing what they drew last
+  // frame over the same clear of the same light map (else it calls Drop). Draws the base first
+  // when it does not hold them yet and they are worth it.
+  bool Ready(const engine::DrawList& passes, std::size_t head, const engine::RenderTexture& lightMap,
              const engine::Color& clear);
   // The day pass drew something else: the base holds nothing until Ready draws it again.
   void Drop() { held_ = false; }

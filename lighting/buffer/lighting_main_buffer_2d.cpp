@@ -433,14 +433,15 @@ LightingMainBuffer2D::LightMapChange LightingMainBuffer2D::CaptureLightMap(Camer
 
 bool LightingMainBuffer2D::StartFromDayBase(const Camera& camera, LightMapChange change) {
   // The day pass draws what the light map's picture was drawn with, over the same clear.
-  const bool steady = captured_ && keepUnchangedLightMaps && holdsDrawn_ &&
+  const bool steady = renderTexture && captured_ && keepUnchangedLightMaps && holdsDrawn_ &&
                       camera.clearFlags == engine::CameraClearFlags::SolidColor && dayDraws_ == drawnDayDraws_ &&
                       SameSurface(drawnTarget_, CurrentTarget(camera)) && pending_.SameHead(drawn_, dayDraws_);
-  if (change == LightMapChange::None) {
-    if (!steady) dayBase_.Drop();
+  if (!steady) {
+    dayBase_.Drop();
     return false;
   }
-  return dayBase_.Ready(pending_, dayDraws_, steady, *renderTexture, camera.backgroundColor);
+  // A kept light map draws nothing: the base waits for the next redraw.
+  return change != LightMapChange::None && dayBase_.Ready(pending_, dayDraws_, *renderTexture, camera.backgroundColor);
 }
 
 void LightingMainBuffer2D::RedrawHeldBack(Camera& camera, bool part, bool fromDayBase) {
