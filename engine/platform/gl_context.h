@@ -23,5 +23,14 @@ bool EnableDebugOutput();
 // Depth values beyond the near and far planes are clamped instead of cut away (where the
 // context can).
 void EnableDepthClamp();
+// Whether binding for sampling a texture that the driver once drew into makes it finish all
+// drawing first, and copies between textures are at hand to avoid that. Mesa's software
+// rasteriser (llvmpipe) waits so for as long as an old, finished scene of its own still names
+// the texture as its target, which for a target drawn once may be for good: every bind then
+// flushes the scene being built and waits for the rasteriser.
+bool SamplingDrawnTexturesWaits();
+// Copies the pixels of one texture into another of the same size and format, without drawing
+// (on llvmpipe a copy in memory, so the copy is never a target). False where it cannot.
+bool CopyTexturePixels(unsigned from, unsigned to, int width, int height);
 
 }  // namespace engine::platform

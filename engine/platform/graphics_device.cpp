@@ -30,7 +30,12 @@ bool GraphicsDevice::FinishContextSetUp() {
   if (kDebugContext) debugOutput_ = platform::EnableDebugOutput();
   ready_ = true;
   ++generation_;
+  sampleTargetCopies_ = platform::SamplingDrawnTexturesWaits();
   return true;
+}
+
+void GraphicsDevice::SetSampleTargetCopies(bool on) {
+  sampleTargetCopies_ = on && ready_ && platform::SamplingDrawnTexturesWaits();
 }
 
 bool GraphicsDevice::InitHeadless(int width, int height) {

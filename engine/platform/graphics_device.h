@@ -26,6 +26,11 @@ class GraphicsDevice {
   static SDL_Window* window() { return window_; }
   // Counts contexts made so far; a GPU object made under another count is stale.
   static unsigned generation() { return generation_; }
+  // Whether render targets drawn in an earlier frame are sampled from a copy of their pixels
+  // (RenderTexture): on where the driver would otherwise wait for all drawing at every bind.
+  static bool samplesTargetCopies() { return ready_ && sampleTargetCopies_; }
+  // Turns that off, or on again where the context allows it (benchmarks compare the two).
+  static void SetSampleTargetCopies(bool on);
 
   // Windowed: the drawable size in pixels follows the window. Headless: the chosen size.
   static int drawableWidth();
@@ -48,6 +53,7 @@ class GraphicsDevice {
   static inline bool headless_ = false;
   static inline SDL_Window* window_ = nullptr;
   static inline unsigned generation_ = 0;
+  static inline bool sampleTargetCopies_ = false;
   static inline int headlessWidth_ = 0;
   static inline int headlessHeight_ = 0;
   static inline bool debugOutput_ = false;

@@ -6,6 +6,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/time.h"
+#include "engine/platform/gl_context.h"
 #include "engine/platform/graphics_device.h"
 #include "engine/render/gl_state.h"
 #include "engine/render/pixel_marks.h"
@@ -57,11 +58,9 @@ bool RenderTexture::Create() {
   framebuffer_ = depthBuffer_ = 0;
   textureName_ = 0;
   if (!EnsureTextureName()) return false;
+  copy_ = {};  // any copy belonged to the texture's former context
   GLState::BindTexture(textureName_);
-  if (isHDR())
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width_, height_, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
-  else
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  AllocateStorage();
   ApplySamplerState();
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -82,11 +81,23 @@ bool RenderTexture::Create() {
   return complete;
 }
 
+void RenderTexture::AllocateStorage() const {
+  if (isHDR())
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width_, height_, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
 void RenderTexture::ReleaseGpu() {
   if (GraphicsDevice::isReady() && generation_ == GraphicsDevice::generation()) {
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
     if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+    if (copy_.name) {
+      glDeleteTextures(1, &copy_.name);
+      GLState::TextureDeleted(copy_.name);
+    }
   }
+  copy_ = {};
   framebuffer_ = depthBuffer_ = 0;
   Texture::ReleaseGpu();
 }
@@ -95,9 +106,30 @@ void RenderTexture::Release() { ReleaseGpu(); }
 
 unsigned RenderTexture::nativeTexture() {
   if (destroyed_ || !Create()) return 0;
-  GLState::BindTexture(textureName_);
-  ApplySamplerState();
-  return textureName_;
+  const unsigned name = SampledName();
+  GLState::BindTexture(name);
+  ApplySamplerState(name == textureName_ ? appliedSampler_ : copy_.appliedSampler);
+  return name;
+}
+
+unsigned RenderTexture::SampledName() {
+  if (!GraphicsDevice::samplesTargetCopies() || activeTarget.get() == this) return textureName_;
+  if (copy_.current && copy_.version == drawVersion_) return copy_.name;
+  if (drawnFrame_ == Time::frameCount) return textureName_;
+  return RefreshCopy() ? copy_.name : textureName_;
+}
+
+bool RenderTexture::RefreshCopy() {
+  if (!copy_.name) {
+    glGenTextures(1, &copy_.name);
+    GLState::BindTexture(copy_.name);
+    AllocateStorage();
+    ApplySamplerState(copy_.appliedSampler);  // a copy into a texture not yet complete fails
+  }
+  copy_.current = platform::CopyTexturePixels(textureName_, copy_.name, width_, height_);
+  copy_.version = drawVersion_;
+  if (copy_.current) ++sampleCopiesMade_;
+  return copy_.current;
 }
 
 unsigned RenderTexture::framebuffer() {
@@ -109,7 +141,10 @@ RenderTexture* RenderTexture::active() { return activeTarget.get(); }
 
 void RenderTexture::SetActive(RenderTexture* target) {
   activeTarget = target;
-  if (target) ++target->drawVersion_;
+  if (target) {
+    ++target->drawVersion_;
+    target->drawnFrame_ = Time::frameCount;
+  }
   ScreenBuffer::BindTarget(target);
 }
 

@@ -36,9 +36,16 @@ class RenderTexture : public Texture {
   void Release();
   bool IsCreated() const;
 
+  // The GL texture drawing samples, bound. Where binding a texture the driver once drew into
+  // makes it wait for all drawing (GraphicsDevice::samplesTargetCopies), a target last drawn
+  // in an earlier frame is sampled from a copy of its pixels, made again only after it changed:
+  // a light's buffer drawn once and sampled every frame then costs no wait at all. A target
+  // drawn this frame is sampled itself, since the driver waits for it either way.
   unsigned nativeTexture() override;
   // The framebuffer object drawing into this texture (made on demand); 0 without a context.
   unsigned framebuffer();
+  // Copies made for sampling so far, all targets together.
+  static long long sampleCopiesMade() { return sampleCopiesMade_; }
 
   // The target that drawing and read-back use; none means the screen.
   static RenderTexture* active();
@@ -61,11 +68,24 @@ class RenderTexture : public Texture {
   void ReleaseGpu() override;
   static int CheckedDepth(int depth) { return depth <= 0 ? 0 : (depth <= 16 ? 16 : 24); }
   static RenderTextureFormat CheckedFormat(RenderTextureFormat format);
+  // Gives the bound GL texture storage of this target's size and format.
+  void AllocateStorage() const;
+  // The name to sample: this target's own texture or its copy, refreshed when stale.
+  unsigned SampledName();
+  bool RefreshCopy();
   int depth_;
   RenderTextureFormat format_;
   unsigned framebuffer_ = 0;
   unsigned drawVersion_ = 0;
   unsigned depthBuffer_ = 0;
+  int drawnFrame_ = -1;  // Time::frameCount when last bound for drawing
+  struct SampleCopy {
+    unsigned name = 0;
+    unsigned version = 0;  // the drawVersion_ it holds
+    bool current = false;
+    int appliedSampler = -1;
+  } copy_;
+  static inline long long sampleCopiesMade_ = 0;
 };
 
 }  // namespace engine

@@ -60,11 +60,11 @@ bool Texture::EnsureTextureName() {
   return true;
 }
 
-void Texture::ApplySamplerState() {
+void Texture::ApplySamplerState(int& applied) const {
   // Set on the texture object itself: only a change is sent.
   int sampler = static_cast<int>(filterMode) * 2 + static_cast<int>(wrapMode);
-  if (sampler == appliedSampler_) return;
-  appliedSampler_ = sampler;
+  if (sampler == applied) return;
+  applied = sampler;
   GLint filter = filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
   GLint wrap = wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);

@@ -47,7 +47,9 @@ class Texture : public Object {
   virtual void ReleaseGpu();
   // Makes the GL texture name if it is missing or from an older context; true when newly made.
   bool EnsureTextureName();
-  void ApplySamplerState();
+  // Sets the filter and wrap on the bound GL texture, unless `applied` says it has them.
+  void ApplySamplerState() { ApplySamplerState(appliedSampler_); }
+  void ApplySamplerState(int& applied) const;
 
   int width_ = 1;
   int height_ = 1;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/core/debug.h"
@@ -53,5 +54,17 @@ bool EnableDebugOutput() {
 }
 
 void EnableDepthClamp() { glEnable(GL_DEPTH_CLAMP); }
+
+bool SamplingDrawnTexturesWaits() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const bool llvmpipe = renderer && std::strstr(renderer, "llvmpipe");
+  return llvmpipe && (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image"));
+}
+
+bool CopyTexturePixels(unsigned from, unsigned to, int width, int height) {
+  if (epoxy_gl_version() < 43 && !epoxy_has_gl_extension("GL_ARB_copy_image")) return false;
+  glCopyImageSubData(from, GL_TEXTURE_2D, 0, 0, 0, 0, to, GL_TEXTURE_2D, 0, 0, 0, 0, width, height, 1);
+  return true;
+}
 
 }  // namespace engine::platform

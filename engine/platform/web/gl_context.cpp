@@ -54,4 +54,8 @@ void EnableDepthClamp() {
   if (depthClamp) glEnable(GL_DEPTH_CLAMP);
 }
 
+// WebGL 2 has no copy between textures, and the browser's GPU has no such wait.
+bool SamplingDrawnTexturesWaits() { return false; }
+bool CopyTexturePixels(unsigned, unsigned, int, int) { return false; }
+
 }  // namespace engine::platform

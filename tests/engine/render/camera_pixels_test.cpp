@@ -1,4 +1,5 @@
 // Pixel tests on the headless context: clearing, sprite placement, sorting, camera order.
+#include "engine/core/time.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -114,6 +115,50 @@ TEST_F(HeadlessTest, TargetCameraRendersBeforeTheScreenCameraShowingItsTexture) 
   EXPECT_TRUE(Near(Frame()->GetPixel32(30, 30), Rgb(0, 0, 255)));
   offscreen->backgroundColor = {1, 1, 0, 1};
   EXPECT_TRUE(Near(Frame()->GetPixel32(30, 30), Rgb(255, 255, 0)));
+}
+
+// A target drawn in one frame and shown in later ones may be sampled from a copy of its pixels
+// (on the software rasteriser it is): whichever it is, every frame shows the target's latest
+// picture, and an unchanged target is not copied again.
+TEST_F(HeadlessTest, ATargetShownInLaterFramesShowsItsLatestPicture) {
+  auto target = std::make_shared<RenderTexture>(8, 8);
+  PixelCamera(Color::black(), -5, "Screen");
+  auto* offscreen = PixelCamera({0, 0, 1, 1}, 10, "Offscreen");
+  offscreen->targetTexture = target;
+  auto* quad = GameObject::Create("Quad");
+  quad->AddComponent<MeshFilter>()->sharedMesh = QuadMesh(kWidth, kHeight);
+  auto* renderer = quad->AddComponent<MeshRenderer>();
+  renderer->sharedMaterial = std::make_shared<Material>(Shader::Find("Sprites/Default"));
+  renderer->sharedMaterial->mainTexture = target;
+
+  struct Step {
+    bool drawn;  // the target's camera draws this frame
+    Color background;
+    Color32 want;
+    int copies;  // copies made this frame where targets are sampled from copies
+  };
+  const Step steps[] = {
+      {true, {0, 0, 1, 1}, Rgb(0, 0, 255), 0},    // drawn and shown in the same frame: itself
+      {false, {}, Rgb(0, 0, 255), 1},             // a later frame: copied once...
+      {false, {}, Rgb(0, 0, 255), 0},             // ...and the copy kept while nothing changes
+      {true, {1, 1, 0, 1}, Rgb(255, 255, 0), 0},  // drawn again: itself, not the old copy
+      {false, {}, Rgb(255, 255, 0), 1},           // the copy follows the redraw
+      {true, {1, 0, 0, 1}, Rgb(255, 0, 0), 0},
+      {false, {}, Rgb(255, 0, 0), 1},
+  };
+  const bool copies = GraphicsDevice::samplesTargetCopies();
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const Step& s = steps[i];
+    SCOPED_TRACE(testing::Message() << "frame " << i);
+    ++Time::frameCount;
+    offscreen->SetEnabled(s.drawn);
+    if (s.drawn) offscreen->backgroundColor = s.background;
+    const long long before = RenderTexture::sampleCopiesMade();
+    EXPECT_TRUE(Near(Frame()->GetPixel32(30, 30), s.want));
+    if (copies) {
+      EXPECT_EQ(RenderTexture::sampleCopiesMade() - before, s.copies);
+    }
+  }
 }
 
 TEST_F(HeadlessTest, CameraConvertsBetweenScreenAndWorld) {
