@@ -12,7 +12,12 @@
 //   scene_frame_bench --scene Showcase        one scene (Showcase or InGame)
 //   --resolution WxH (1920x1080), --frames N (1500), --warmup N (30), --png FILE (last frame)
 //   --fill    instead of timing, the fragments and draws per frame of each kind of pass
-//   --counts  after timing, every lighting counter per measured frame (LightingDebug)
+//   --counts  after timing, every lighting counter per measured frame (LightingDebug) and the
+//             copies of render targets made for sampling
+//   --back-to-back  frames are not finished one by one: the driver runs a frame while the game
+//             builds the next, as the game itself runs them, and the mean is the game's rate
+//   --no-target-copies  render targets drawn in an earlier frame are sampled themselves, not
+//             from copies (RenderTexture), to compare the two
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -39,6 +44,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/platform/graphics_device.h"
 #include "engine/render/graphics.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 #include "engine/ui/ui_system.h"
 #include "game/gameplay/global_game_state.h"
@@ -84,9 +90,11 @@ void PrintCounts(const LightingDebug::Snapshot& from, std::int64_t fromFrames) {
                 static_cast<double>(LightingDebug::total.counts[i] - from.counts[i]) / frames);
 }
 
+bool finishEachFrame = true;
+
 void Frame() {
   engine::PlayerLoop::RunFrame();
-  glFinish();
+  if (finishEachFrame) glFinish();
 }
 
 void Measure(const Run& run) {
@@ -102,6 +110,7 @@ void Measure(const Run& run) {
   } else {
     const LightingDebug::Snapshot countsFrom = LightingDebug::total;
     const std::int64_t framesFrom = LightingDebug::frames;
+    const long long copiesFrom = engine::RenderTexture::sampleCopiesMade();
     std::vector<double> ms, cpu;
     ms.reserve(run.frames);
     cpu.reserve(run.frames);
@@ -119,6 +128,8 @@ void Measure(const Run& run) {
     if (run.counts) {
       Frame();  // its start closes the last measured frame's counts
       PrintCounts(countsFrom, framesFrom);
+      std::printf("  SampleCopies,%.2f\n",
+                  static_cast<double>(engine::RenderTexture::sampleCopiesMade() - copiesFrom) / run.frames);
     }
   }
   std::fflush(stdout);
@@ -128,7 +139,7 @@ void Measure(const Run& run) {
 int Usage() {
   std::fprintf(stderr,
                "usage: scene_frame_bench [--scene Showcase|InGame] [--resolution WxH] [--frames N] [--warmup N] "
-               "[--png FILE] [--fill] [--counts]\n");
+               "[--png FILE] [--fill] [--counts] [--back-to-back] [--no-target-copies]\n");
   return 2;
 }
 
@@ -136,6 +147,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   Run run;
+  bool targetCopies = true;
   std::vector<std::string> scenes{"Showcase", "InGame"};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -158,6 +170,10 @@ int main(int argc, char** argv) {
       run.fill = true;
     } else if (arg == "--counts") {
       run.counts = true;
+    } else if (arg == "--back-to-back") {
+      finishEachFrame = false;
+    } else if (arg == "--no-target-copies") {
+      targetCopies = false;
     } else {
       return Usage();
     }
@@ -176,6 +192,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no headless OpenGL context\n");
     return 1;
   }
+  engine::GraphicsDevice::SetSampleTargetCopies(targetCopies);
   engine::Graphics::Install();
   engine::UISystem::Install();
   engine::AudioSystem::Install();
