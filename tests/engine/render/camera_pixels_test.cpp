@@ -97,21 +97,27 @@ std::shared_ptr<Mesh> QuadMesh(float w, float h) {
   return mesh;
 }
 
+struct TargetOnScreen : HeadlessTest {
+  // A black screen camera showing, over the whole screen, the target of a blue camera drawn
+  // after it by depth: the target's camera is returned.
+  static Camera* Make() {
+    auto target = std::make_shared<RenderTexture>(8, 8);
+    PixelCamera(Color::black(), -5, "Screen");
+    auto* offscreen = PixelCamera({0, 0, 1, 1}, 10, "Offscreen");
+    offscreen->targetTexture = target;
+    auto* quad = GameObject::Create("Quad");
+    quad->AddComponent<MeshFilter>()->sharedMesh = QuadMesh(kWidth, kHeight);
+    auto* renderer = quad->AddComponent<MeshRenderer>();
+    renderer->sharedMaterial = std::make_shared<Material>(Shader::Find("Sprites/Default"));
+    renderer->sharedMaterial->mainTexture = target;
+    return offscreen;
+  }
+};
+
 // The screen camera renders first by depth, but a camera with a target renders before every
 // screen camera, so the screen shows this frame's target, not last frame's.
 TEST_F(HeadlessTest, TargetCameraRendersBeforeTheScreenCameraShowingItsTexture) {
-  auto target = std::make_shared<RenderTexture>(8, 8);
-  auto* screen = PixelCamera(Color::black(), -5, "Screen");
-  auto* offscreen = PixelCamera({0, 0, 1, 1}, 10, "Offscreen");
-  offscreen->targetTexture = target;
-
-  auto* quad = GameObject::Create("Quad");
-  quad->AddComponent<MeshFilter>()->sharedMesh = QuadMesh(kWidth, kHeight);
-  auto* renderer = quad->AddComponent<MeshRenderer>();
-  renderer->sharedMaterial = std::make_shared<Material>(Shader::Find("Sprites/Default"));
-  renderer->sharedMaterial->mainTexture = target;
-  (void)screen;
-
+  auto* offscreen = TargetOnScreen::Make();
   EXPECT_TRUE(Near(Frame()->GetPixel32(30, 30), Rgb(0, 0, 255)));
   offscreen->backgroundColor = {1, 1, 0, 1};
   EXPECT_TRUE(Near(Frame()->GetPixel32(30, 30), Rgb(255, 255, 0)));
@@ -121,15 +127,7 @@ TEST_F(HeadlessTest, TargetCameraRendersBeforeTheScreenCameraShowingItsTexture) 
 // (on the software rasteriser it is): whichever it is, every frame shows the target's latest
 // picture, and an unchanged target is not copied again.
 TEST_F(HeadlessTest, ATargetShownInLaterFramesShowsItsLatestPicture) {
-  auto target = std::make_shared<RenderTexture>(8, 8);
-  PixelCamera(Color::black(), -5, "Screen");
-  auto* offscreen = PixelCamera({0, 0, 1, 1}, 10, "Offscreen");
-  offscreen->targetTexture = target;
-  auto* quad = GameObject::Create("Quad");
-  quad->AddComponent<MeshFilter>()->sharedMesh = QuadMesh(kWidth, kHeight);
-  auto* renderer = quad->AddComponent<MeshRenderer>();
-  renderer->sharedMaterial = std::make_shared<Material>(Shader::Find("Sprites/Default"));
-  renderer->sharedMaterial->mainTexture = target;
+  auto* offscreen = TargetOnScreen::Make();
 
   struct Step {
     bool drawn;  // the target's camera draws this frame
