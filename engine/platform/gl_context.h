@@ -30,7 +30,8 @@ void EnableDepthClamp();
 // flushes the scene being built and waits for the rasteriser.
 bool SamplingDrawnTexturesWaits();
 // Copies the pixels of one texture into another of the same size and format, without drawing
-// (on llvmpipe a copy in memory, so the copy is never a target). False where it cannot.
+// (on llvmpipe a copy in memory, so the copy is never a target), after all drawing queued
+// before it is done. False where it cannot.
 bool CopyTexturePixels(unsigned from, unsigned to, int width, int height);
 
 }  // namespace engine::platform

@@ -63,6 +63,9 @@ bool SamplingDrawnTexturesWaits() {
 
 bool CopyTexturePixels(unsigned from, unsigned to, int width, int height) {
   if (epoxy_gl_version() < 43 && !epoxy_has_gl_extension("GL_ARB_copy_image")) return false;
+  // llvmpipe's copy does not always wait for drawing still queued into the source (a light map
+  // drawn last frame came out without its last quads): the copy is rare, the wait cheap then.
+  glFinish();
   glCopyImageSubData(from, GL_TEXTURE_2D, 0, 0, 0, 0, to, GL_TEXTURE_2D, 0, 0, 0, 0, width, height, 1);
   return true;
 }
