@@ -114,7 +114,7 @@ unsigned RenderTexture::nativeTexture() {
 
 unsigned RenderTexture::SampledName() {
   if (!GraphicsDevice::samplesTargetCopies() || activeTarget.get() == this) return textureName_;
-  if (copy_.current && copy_.version == drawVersion_) return copy_.name;
+  if (copy_.holds && copy_.version == drawVersion_) return copy_.name;
   if (drawnFrame_ == Time::frameCount) return textureName_;
   return RefreshCopy() ? copy_.name : textureName_;
 }
@@ -126,10 +126,10 @@ bool RenderTexture::RefreshCopy() {
     AllocateStorage();
     ApplySamplerState(copy_.appliedSampler);  // a copy into a texture not yet complete fails
   }
-  copy_.current = platform::CopyTexturePixels(textureName_, copy_.name, width_, height_);
+  copy_.holds = platform::CopyTexturePixels(textureName_, copy_.name, width_, height_);
   copy_.version = drawVersion_;
-  if (copy_.current) ++sampleCopiesMade_;
-  return copy_.current;
+  if (copy_.holds) ++sampleCopiesMade_;
+  return copy_.holds;
 }
 
 unsigned RenderTexture::framebuffer() {

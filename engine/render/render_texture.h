@@ -81,8 +81,8 @@ class RenderTexture : public Texture {
   int drawnFrame_ = -1;  // Time::frameCount when last bound for drawing
   struct SampleCopy {
     unsigned name = 0;
-    unsigned version = 0;  // the drawVersion_ it holds
-    bool current = false;
+    unsigned version = 0;
+    bool holds = false;  // a copy was made: of the pixels of version `version`
     int appliedSampler = -1;
   } copy_;
   static inline long long sampleCopiesMade_ = 0;
