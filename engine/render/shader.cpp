@@ -68,15 +68,12 @@ std::vector<std::unique_ptr<Shader>> MakeBuiltIns() {
   add("Hidden/MultiplyOverWhite",
       "void main() { vec4 c = vColor * texture(_MainTex, vTexCoord); fragColor = mix(vec4(1.0), c, c.a); }",
       BlendMode::Opaque);
-  // A picture of the target's own size multiplied over it pixel by pixel: each fragment reads
-  // the texel under it, whatever the drawn shape's texture coordinates.
-  add("Hidden/MultiplyPixelByPixel",
-      "void main() { fragColor = texture(_MainTex, gl_FragCoord.xy / vec2(textureSize(_MainTex, 0))); }",
-      BlendMode::Multiply);
-  // The same texel under each fragment, written as it is.
-  add("Hidden/CopyPixelByPixel",
-      "void main() { fragColor = texture(_MainTex, gl_FragCoord.xy / vec2(textureSize(_MainTex, 0))); }",
-      BlendMode::Opaque);
+  // A picture of the target's own size laid over it pixel by pixel: each fragment reads the
+  // texel under it, whatever the drawn shape's texture coordinates; multiplied or written as it is.
+  constexpr const char* kTexelUnder =
+      "void main() { fragColor = texture(_MainTex, gl_FragCoord.xy / vec2(textureSize(_MainTex, 0))); }";
+  add("Hidden/MultiplyPixelByPixel", kTexelUnder, BlendMode::Multiply);
+  add("Hidden/CopyPixelByPixel", kTexelUnder, BlendMode::Opaque);
   return s;
 }
 

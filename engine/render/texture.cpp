@@ -77,6 +77,15 @@ void Texture::ApplySamplerState(int& applied) const {
 
 Texture2D::Texture2D(int width, int height) { Resize(width, height); }
 
+bool Texture2D::Opaque(int x0, int y0, int x1, int y1) const {
+  x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, width_), y1 = std::min(y1, height_);
+  if (x0 >= x1 || y0 >= y1) return false;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (pixels_[static_cast<std::size_t>(y) * width_ + x].a != 255) return false;
+  return true;
+}
+
 void Texture2D::Resize(int width, int height) {
   width_ = CheckedSide(width, "Texture2D");
   height_ = CheckedSide(height, "Texture2D");

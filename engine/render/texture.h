@@ -69,6 +69,9 @@ class Texture2D : public Texture {
   // Reads with the wrap mode: clamped to the edge or repeated.
   Color GetPixel(int x, int y) const;
   Color32 GetPixel32(int x, int y) const;
+  // Whether every pixel of the block x0 <= x < x1, y0 <= y < y1, held to the texture, has alpha
+  // 255; false for a block with no pixel.
+  bool Opaque(int x0, int y0, int x1, int y1) const;
   // Writes are ignored outside the texture.
   void SetPixel(int x, int y, const Color& c);
   std::vector<Color> GetPixels() const;

@@ -155,21 +155,14 @@ bool TilemapRenderer::OpaqueSprite(std::uint32_t index, const Sprite& sprite) co
   if (opacity_.size() <= index) opacity_.resize(index + 1);
   Opacity& known = opacity_[index];
   if (known.sprite == sprite.GetInstanceID() && known.picture == texture->pictureVersion()) return known.opaque;
-  known = {sprite.GetInstanceID(), texture->pictureVersion(), false};
-  const int w = texture->width(), h = texture->height();
-  const std::vector<Color32>& pixels = texture->GetPixels32();
   // A filtered texture mixes in the texels around the rectangle: only point sampling is judged.
-  if (texture->filterMode != FilterMode::Point || pixels.size() != static_cast<std::size_t>(w) * h) return false;
   const Rect r = sprite.rect();
-  const int x0 = std::max(0, static_cast<int>(std::floor(r.x))), y0 = std::max(0, static_cast<int>(std::floor(r.y)));
-  const int x1 = std::min(w, static_cast<int>(std::ceil(r.x + r.width)));
-  const int y1 = std::min(h, static_cast<int>(std::ceil(r.y + r.height)));
-  if (x0 >= x1 || y0 >= y1) return false;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x)
-      if (pixels[static_cast<std::size_t>(y) * w + x].a != 255) return false;
-  known.opaque = true;
-  return true;
+  const bool opaque = texture->filterMode == FilterMode::Point &&
+                      texture->Opaque(static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                                      static_cast<int>(std::ceil(r.x + r.width)),
+                                      static_cast<int>(std::ceil(r.y + r.height)));
+  known = {sprite.GetInstanceID(), texture->pictureVersion(), opaque};
+  return opaque;
 }
 
 bool TilemapRenderer::Covers(const Tilemap& map, Vector3Int cell, Vector3 anchor, Vector2 lo, Vector2 hi) const {

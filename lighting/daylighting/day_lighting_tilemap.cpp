@@ -111,9 +111,7 @@ bool FillsOnlyBlacken() {
   if (texture->GetInstanceID() == knownId && texture->pictureVersion() == knownVersion) return opaque;
   knownId = texture->GetInstanceID();
   knownVersion = texture->pictureVersion();
-  const auto& pixels = texture->GetPixels32();
-  opaque = pixels.size() == static_cast<std::size_t>(texture->width()) * texture->height() &&
-           std::all_of(pixels.begin(), pixels.end(), [](const engine::Color32& c) { return c.a == 255; });
+  opaque = texture->Opaque(0, 0, texture->width(), texture->height());
   return opaque;
 }
 
